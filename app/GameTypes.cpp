@@ -1,0 +1,19 @@
+#include "app/GameTypes.h"
+
+#include <mutex>
+
+#include "platform/EngineTypes.h"
+#include "platform/Registry.h"
+
+namespace ironvale {
+
+void RegisterGameTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    engine::Registry& r = engine::Registry::Get();
+    engine::RegisterEngineTypes(r);
+    // Each subsystem adds its registration call here.
+  });
+}
+
+}  // namespace ironvale

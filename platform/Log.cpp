@@ -1,0 +1,78 @@
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace engine {
+namespace {
+struct LogState {
+  std::map<int, log::Sink> sinks;
+  int next = 1;
+  bool echo = true;
+};
+LogState& State() {
+  static LogState s;
+  return s;
+}
+}  // namespace
+
+namespace log {
+void Write(LogLevel level, std::string_view text) {
+  auto& s = State();
+  if (s.echo) {
+    std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[info] ",
+                 static_cast<int>(text.size()), text.data());
+  }
+  // Copy the ids first: a sink may remove itself.
+  std::vector<int> ids;
+  for (auto& [id, sink] : s.sinks) ids.push_back(id);
+  for (int id : ids) {
+    auto it = s.sinks.find(id);
+    if (it != s.sinks.end()) it->second(level, text);
+  }
+}
+void Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Error(std::string_view text) { Write(LogLevel::Error, text); }
+int AddSink(Sink sink) {
+  auto& s = State();
+  int id = s.next++;
+  s.sinks[id] = std::move(sink);
+  return id;
+}
+void RemoveSink(int id) { State().sinks.erase(id); }
+void SetEcho(bool on) { State().echo = on; }
+bool Echo() { return State().echo; }
+}  // namespace log
+
+LogCapture::LogCapture() {
+  sink_ = log::AddSink([this](LogLevel level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+  });
+}
+LogCapture::~LogCapture() { log::RemoveSink(sink_); }
+
+std::vector<std::string> LogCapture::Texts() const {
+  std::vector<std::string> out;
+  for (auto& l : lines_) out.push_back(l.text);
+  return out;
+}
+std::vector<std::string> LogCapture::Errors() const {
+  std::vector<std::string> out;
+  for (auto& l : lines_)
+    if (l.level == LogLevel::Error) out.push_back(l.text);
+  return out;
+}
+bool LogCapture::Has(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::HasPrefix(std::string_view prefix) const {
+  for (auto& l : lines_)
+    if (std::string_view(l.text).substr(0, prefix.size()) == prefix) return true;
+  return false;
+}
+int LogCapture::Count(std::string_view text) const {
+  int n = 0;
+  for (auto& l : lines_)
+    if (l.text == text) ++n;
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,266 @@
+#include "platform/Registry.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+Registry& Registry::Get() {
+  static Registry r;
+  return r;
+}
+
+TypeInfo& Registry::NewType(const std::string& name, std::type_index t, bool component) {
+  auto& slot = types_[name];
+  if (!slot) slot = std::make_unique<TypeInfo>();
+  // Registering again (a second engine in the same process) starts the type afresh.
+  *slot = TypeInfo{};
+  slot->name = name;
+  slot->cpp = t;
+  slot->isComponent = component;
+  byCpp_[t] = slot.get();
+  return *slot;
+}
+
+void Registry::AddEnum(std::type_index t, EnumInfo info) { enums_[t] = std::move(info); }
+
+const TypeInfo* Registry::FindType(const std::string& name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : it->second.get();
+}
+const TypeInfo* Registry::FindType(std::type_index t) const {
+  auto it = byCpp_.find(t);
+  return it == byCpp_.end() ? nullptr : it->second;
+}
+const EnumInfo* Registry::FindEnum(std::type_index t) const {
+  auto it = enums_.find(t);
+  return it == enums_.end() ? nullptr : &it->second;
+}
+const EnumInfo* Registry::FindEnum(const std::string& name) const {
+  for (auto& [_, e] : enums_)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+const StaticFieldInfo* Registry::FindStatic(const std::string& n) const {
+  auto it = statics_.find(n);
+  return it == statics_.end() ? nullptr : &it->second;
+}
+const StaticOpInfo* Registry::FindStaticOp(const std::string& n) const {
+  auto it = staticOps_.find(n);
+  return it == staticOps_.end() ? nullptr : &it->second;
+}
+std::vector<const TypeInfo*> Registry::Types() const {
+  std::vector<const TypeInfo*> out;
+  for (auto& [_, t] : types_) out.push_back(t.get());
+  return out;
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& f : t->fields)
+      if (f.name == n) return &f;
+  return nullptr;
+}
+const OpInfo* TypeInfo::FindOp(const std::string& n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& o : t->ops)
+      if (o.name == n) return &o;
+  return nullptr;
+}
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const FieldInfo*> out;
+  if (base) out = base->AllFields();
+  for (auto& f : fields) out.push_back(&f);
+  return out;
+}
+bool TypeInfo::IsA(const TypeInfo* other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == other) return true;
+  return false;
+}
+
+const std::string* EnumInfo::NameOf(int v) const {
+  for (auto& [n, x] : values)
+    if (x == v) return &n;
+  return nullptr;
+}
+const int* EnumInfo::ValueOf(const std::string& n) const {
+  for (auto& [name, x] : values)
+    if (name == n) return &x;
+  return nullptr;
+}
+
+const EnumInfo* FindEnumInfo(std::type_index t) { return Registry::Get().FindEnum(t); }
+const TypeInfo* FindRecordInfo(std::type_index t) {
+  const TypeInfo* info = Registry::Get().FindType(t);
+  return info && !info->isComponent ? info : nullptr;
+}
+
+std::string JsonKind(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "a value";
+  }
+}
+
+void ThrowFieldError(const std::string& expected, const Json& found) {
+  std::string shown = found.dump();
+  if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+  throw FieldError("expected " + expected + ", found " + JsonKind(found) + " " + shown);
+}
+
+void FloatsFromJson(const Json& j, float* out, size_t n, const char* what) {
+  if (!j.is_array() || j.size() != n) ThrowFieldError(what, j);
+  for (size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number()) ThrowFieldError(what, j);
+    out[i] = j[i].get<float>();
+  }
+}
+
+void FieldTraits<Quaternion>::FromJson(const Json& j, Quaternion& v, FieldContext*) {
+  if (j.is_array() && j.size() == 3) {
+    float e[3];
+    FloatsFromJson(j, e, 3, "Euler degrees [x, y, z]");
+    v = Quaternion::Euler(e[0], e[1], e[2]);
+  } else {
+    FloatsFromJson(j, &v.x, 4, "Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+    v = v.Normalized();
+  }
+}
+Json FieldTraits<Quaternion>::ToJson(const Quaternion& v) {
+  Vector3 e = v.eulerAngles();
+  return Json::array({e.x, e.y, e.z});
+}
+
+void FieldTraits<Color>::FromJson(const Json& j, Color& v, FieldContext*) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    auto hex = [&](size_t at) { return std::strtol(s.substr(at, 2).c_str(), nullptr, 16) / 255.0f; };
+    bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+              s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!ok) ThrowFieldError("a colour [r, g, b, a] or \"#RRGGBB\"", j);
+    v = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+    return;
+  }
+  if (j.is_array() && j.size() == 3) {
+    FloatsFromJson(j, &v.r, 3, "a colour [r, g, b, a]");
+    v.a = 1;
+  } else {
+    FloatsFromJson(j, &v.r, 4, "a colour [r, g, b, a] or \"#RRGGBB\"");
+  }
+}
+
+std::string RefTargetName(const Object* o) {
+  if (auto* go = dynamic_cast<const GameObject*>(o)) return go->name();
+  if (auto* c = dynamic_cast<const Component*>(o)) return c->name();
+  return "?";
+}
+
+void RecordFromJson(const TypeInfo& info, const Json& j, void* record, FieldContext* ctx) {
+  if (!j.is_object()) ThrowFieldError("an object for " + info.name, j);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const FieldInfo* f = info.FindField(it.key());
+    if (!f) throw FieldError("unknown field \"" + it.key() + "\" of " + info.name);
+    try {
+      f->set(record, it.value(), ctx);
+    } catch (const FieldError& e) {
+      throw FieldError(it.key() + ": " + e.what());
+    }
+  }
+}
+
+Json RecordToJson(const TypeInfo& info, const void* record) {
+  Json out = Json::object();
+  for (const FieldInfo* f : info.AllFields()) out[f->name] = f->get(record);
+  return out;
+}
+
+void RecordRemap(const TypeInfo& info, void* record, const RefRemap& m) {
+  for (const FieldInfo* f : info.AllFields())
+    if (f->remap) f->remap(record, m);
+}
+
+const char* ArgKindName(ArgKind k) {
+  switch (k) {
+    case ArgKind::None: return "no argument";
+    case ArgKind::Bool: return "a bool";
+    case ArgKind::Int: return "an int";
+    case ArgKind::Float: return "a float";
+    case ArgKind::String: return "a string";
+  }
+  return "?";
+}
+
+OpArg ParseOpArg(ArgKind kind, const std::string& text) {
+  auto fail = [&]() -> OpArg {
+    throw FieldError(std::string("expected ") + ArgKindName(kind) + ", found \"" + text + "\"");
+  };
+  switch (kind) {
+    case ArgKind::None: return std::monostate{};
+    case ArgKind::String: return text;
+    case ArgKind::Bool:
+      if (text == "true" || text == "1") return true;
+      if (text == "false" || text == "0") return false;
+      return fail();
+    case ArgKind::Int: {
+      char* end = nullptr;
+      long v = std::strtol(text.c_str(), &end, 10);
+      if (text.empty() || *end != '\0') return fail();
+      return static_cast<int>(v);
+    }
+    case ArgKind::Float: {
+      char* end = nullptr;
+      float v = std::strtof(text.c_str(), &end);
+      if (text.empty() || *end != '\0') return fail();
+      return v;
+    }
+  }
+  return fail();
+}
+
+const OpInfo* FindOperation(const Component& c, const std::string& name) {
+  const TypeInfo* info = c.componentType().info;
+  return info ? info->FindOp(name) : nullptr;
+}
+
+const FieldInfo* FindField(const Component& c, const std::string& name) {
+  const TypeInfo* info = c.componentType().info;
+  return info ? info->FindField(name) : nullptr;
+}
+
+bool CallOperation(Component& c, const std::string& name, const std::string* textArg) {
+  const OpInfo* op = FindOperation(c, name);
+  if (!op) {
+    log::Error(c.name() + ": " + c.TypeName() + " has no operation \"" + name + "\"");
+    return false;
+  }
+  OpArg arg;
+  try {
+    if (op->arg != ArgKind::None) {
+      if (!textArg) throw FieldError(std::string("expected ") + ArgKindName(op->arg));
+      arg = ParseOpArg(op->arg, *textArg);
+    }
+  } catch (const FieldError& e) {
+    log::Error(c.name() + ": " + c.TypeName() + "." + name + ": " + e.what());
+    return false;
+  }
+  try {
+    op->call(c, arg);
+  } catch (const std::exception& e) {
+    ReportComponentError(&c, name, e.what());
+  }
+  return true;
+}
+
+}  // namespace engine
