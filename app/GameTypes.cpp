@@ -2,8 +2,10 @@
 
 #include <mutex>
 
+#include "monetization/CustomAnalytics.h"
 #include "platform/EngineTypes.h"
 #include "platform/Registry.h"
+#include "state/GlobalScripts.h"
 
 namespace ironvale {
 
@@ -13,6 +15,7 @@ void RegisterGameTypes() {
     engine::Registry& r = engine::Registry::Get();
     engine::RegisterEngineTypes(r);
     // Each subsystem adds its registration call here.
+    RegisterStateTypes(r); RegisterAnalyticsTypes(r);
   });
 }
 
