@@ -330,7 +330,7 @@ struct FieldTraits<std::vector<T>> {
 // Assets: "@path".
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_base_of_v<AssetRef, T>>> {
-  static void FromJson(const Json& j, T& v, FieldContext*) {
+  static void FromJson(const Json& j, T& v, FieldContext* ctx) {
     if (j.is_null()) {
       v = T{};
       return;
@@ -339,6 +339,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_base_of_v<AssetRef, T>>> {
     std::string s = j.get<std::string>();
     v = T{};
     if (!s.empty() && s[0] == '@') s = s.substr(1);
+    if (ctx && !s.empty()) ctx->ContentPath(s);  // refuses paths leaving the content folder
     v.path = s;
     size_t slash = s.find_last_of('/');
     std::string file = slash == std::string::npos ? s : s.substr(slash + 1);

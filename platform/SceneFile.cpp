@@ -1,17 +1,476 @@
 #include "platform/SceneFile.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <utility>
+
 #include "platform/Engine.h"
+#include "platform/Registry.h"
 
 namespace engine {
 
-void BuildSceneFromFile(const std::filesystem::path& file, Scene&, Engine&) {
-  throw SceneLoadError(file.string() + ": scene files are not supported yet");
+namespace fs = std::filesystem;
+
+namespace {
+
+// Hierarchies deeper than this are a broken file, not a level; the limit keeps the
+// recursive passes (here and in activation and copying) off the end of the stack.
+constexpr int kMaxDepth = 128;
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+const std::set<std::string> kObjectKeys = {"id",       "name",  "tag",   "active",     "position",
+                                           "rotation", "scale", "layer", "components", "children"};
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::string KeyList(const std::set<std::string>& keys) {
+  std::string out;
+  for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + k;
+  return out;
 }
-GameObject* LoadPrefab(const std::string& path, Engine&) {
-  throw SceneLoadError(path + ": prefab files are not supported yet");
+
+fs::path Absolute(const fs::path& p) {
+  std::error_code ec;
+  fs::path a = p.empty() ? fs::current_path(ec) : fs::absolute(p, ec);
+  if (ec) return p.lexically_normal();
+  fs::path c = fs::weakly_canonical(a, ec);
+  return ec ? a.lexically_normal() : c;
 }
-std::vector<BuildEntry> ReadBuildList(const std::filesystem::path& file) {
-  throw SceneLoadError(file.string() + ": build lists are not supported yet");
+
+// `full` lies strictly inside `root` (both absolute and normalised).
+bool Inside(const fs::path& full, const fs::path& root) {
+  fs::path rel = full.lexically_relative(root);
+  return !rel.empty() && rel != "." && *rel.begin() != "..";
+}
+
+// How a file is named in messages: relative to the content folder when it is in it.
+std::string DisplayName(const fs::path& file, const Engine& engine) {
+  fs::path full = Absolute(file);
+  fs::path root = Absolute(engine.config().contentDir);
+  if (Inside(full, root)) return full.lexically_relative(root).generic_string();
+  return file.string();
+}
+
+// A content-relative path from a file, checked so that it cannot leave the content
+// folder (no absolute paths, no "..", no link pointing out). Throws FieldError.
+fs::path SafeContentPath(const Engine& engine, const std::string& rel) {
+  if (rel.empty()) throw FieldError("empty path");
+  for (unsigned char ch : rel)
+    if (ch < 0x20 || ch == 0x7f)
+      throw FieldError("the path " + Quote(rel) + " has control characters");
+  fs::path p(rel);
+  if (p.has_root_name() || p.has_root_directory())
+    throw FieldError("the path " + Quote(rel) + " must be relative to the content folder");
+  fs::path normal = p.lexically_normal();
+  fs::path root = Absolute(engine.config().contentDir);
+  fs::path full = Absolute(root / p);
+  if ((!normal.empty() && *normal.begin() == "..") || !Inside(full, root))
+    throw FieldError("the path " + Quote(rel) + " leads outside the content folder");
+  return full;
+}
+
+std::pair<size_t, size_t> LineColumn(const std::string& text, size_t byte) {
+  size_t pos = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  size_t line = 1, lineStart = 0;
+  for (size_t i = 0; i < pos; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  return {line, pos - lineStart + 1};
+}
+
+Json ParseText(const std::string& text, const std::string& display) {
+  // nlohmann keeps the last of two equal keys silently; in a hand-edited file
+  // that is nearly always a mistake, so it is an error here.
+  std::vector<std::set<std::string>> open;
+  std::string duplicate;
+  Json::parser_callback_t watch = [&](int, Json::parse_event_t ev, Json& parsed) {
+    switch (ev) {
+      case Json::parse_event_t::object_start:
+        open.emplace_back();
+        break;
+      case Json::parse_event_t::object_end:
+        if (!open.empty()) open.pop_back();
+        break;
+      case Json::parse_event_t::key:
+        if (!open.empty() && !open.back().insert(parsed.get<std::string>()).second &&
+            duplicate.empty())
+          duplicate = parsed.get<std::string>();
+        break;
+      default:
+        break;
+    }
+    return true;
+  };
+  Json doc;
+  try {
+    doc = Json::parse(text, watch);
+  } catch (const Json::parse_error& e) {
+    auto [line, column] = LineColumn(text, e.byte);
+    std::string what = e.what();
+    // Drop nlohmann's "[json.exception.parse_error.101] parse error at ...: " prefix.
+    if (size_t at = what.find(": "); at != std::string::npos) what = what.substr(at + 2);
+    throw SceneLoadError(display + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                         ": JSON syntax error: " + what);
+  }
+  if (!duplicate.empty())
+    throw SceneLoadError(display + ": the key " + Quote(duplicate) +
+                         " appears twice in the same object");
+  return doc;
+}
+
+Json ReadJsonFile(const fs::path& file, const std::string& display) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) throw SceneLoadError(display + ": no such file");
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec) throw SceneLoadError(display + ": cannot read the file: " + ec.message());
+  if (size > kMaxFileBytes) throw SceneLoadError(display + ": the file is too large");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw SceneLoadError(display + ": cannot open the file");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw SceneLoadError(display + ": cannot read the file");
+  return ParseText(text, display);
+}
+
+// Prefab templates per engine, by resolved path. The references read as none once
+// the engine's template store is gone, so a later engine at the same address
+// loads its own copies.
+struct PrefabKey {
+  const Engine* engine;
+  std::string path;
+  auto operator<=>(const PrefabKey&) const = default;
+};
+std::map<PrefabKey, Ref<GameObject>>& PrefabCache() {
+  static std::map<PrefabKey, Ref<GameObject>> cache;
+  return cache;
+}
+// Prefab files being loaded right now (outermost first), to stop a prefab that
+// reaches itself.
+std::vector<std::pair<PrefabKey, std::string>>& PrefabsLoading() {
+  static std::vector<std::pair<PrefabKey, std::string>> loading;
+  return loading;
+}
+
+}  // namespace
+
+// Builds one file's objects: pass one creates every object and component (so
+// "#id" may point forward), pass two sets the component fields.
+class SceneBuilder final : public FieldContext {
+ public:
+  SceneBuilder(Engine& engine, Scene& scene, std::string display)
+      : engine_(engine), scene_(scene), display_(std::move(display)) {}
+
+  void Build(const Json& doc) {
+    if (!doc.is_object()) Fail("", "expected {\"objects\": [...]}, found " + JsonKind(doc));
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects") Fail("", "unknown key " + Quote(it.key()) + " (expected objects)");
+    auto objects = doc.find("objects");
+    if (objects == doc.end()) Fail("", "missing \"objects\"");
+    if (!objects->is_array()) Fail("", "\"objects\" must be an array, found " + JsonKind(*objects));
+    for (size_t i = 0; i < objects->size(); ++i)
+      CreateObject((*objects)[i], nullptr, "", "objects[" + std::to_string(i) + "]", 0);
+    for (const ComponentEntry& c : components_) SetFields(c);
+  }
+
+  GameObject* ObjectById(const std::string& id) override {
+    auto it = ids_.find(id);
+    if (it == ids_.end()) throw FieldError("no object with id " + Quote(id));
+    return objects_[it->second].go;
+  }
+
+  GameObject* Prefab(const std::string& path) override {
+    SafeContentPath(engine_, path);
+    try {
+      return LoadPrefab(path, engine_);
+    } catch (const SceneLoadError& e) {
+      throw FieldError(e.what());
+    }
+  }
+
+  std::string ContentPath(const std::string& path) override {
+    return SafeContentPath(engine_, path).string();
+  }
+
+ private:
+  struct ObjectEntry {
+    GameObject* go;
+    std::string path;  // names from the root, "Canvas/PausePanel"
+    std::string id;
+  };
+  struct ComponentEntry {
+    Component* component;
+    const TypeInfo* info;
+    const Json* json;
+    size_t object;
+  };
+
+  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+    throw SceneLoadError(display_ + ": " + (where.empty() ? "" : where + ": ") + what);
+  }
+
+  static std::string Label(const std::string& path, const std::string& name,
+                           const std::string& id) {
+    std::string w = "object " + Quote(path);
+    if (id != name) w += " (id " + Quote(id) + ")";
+    return w;
+  }
+  std::string Where(size_t object) const {
+    const ObjectEntry& o = objects_[object];
+    return Label(o.path, o.go->name(), o.id);
+  }
+
+  void CreateObject(const Json& j, Transform* parent, const std::string& parentPath,
+                    const std::string& slot, int depth) {
+    if (depth > kMaxDepth) Fail(slot, "objects are nested too deeply");
+    if (!j.is_object()) Fail(slot, "expected an object, found " + JsonKind(j));
+    auto nameIt = j.find("name");
+    if (nameIt == j.end()) Fail(slot, "missing \"name\"");
+    if (!nameIt->is_string()) Fail(slot, "\"name\" must be a string, found " + JsonKind(*nameIt));
+    const std::string name = nameIt->get<std::string>();
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    const std::string where = "object " + Quote(path);
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!kObjectKeys.count(it.key()))
+        Fail(where,
+             "unknown key " + Quote(it.key()) + " (expected one of " + KeyList(kObjectKeys) + ")");
+
+    std::string id = name;
+    if (auto idIt = j.find("id"); idIt != j.end()) {
+      if (!idIt->is_string() || idIt->get<std::string>().empty())
+        Fail(where + ", field \"id\"", "expected a non-empty string, found " + JsonKind(*idIt));
+      id = idIt->get<std::string>();
+    }
+    if (auto dup = ids_.find(id); dup != ids_.end())
+      Fail(Label(path, name, id), "duplicate id " + Quote(id) + " (already used by " +
+                                      Where(dup->second) + "); give one of them an \"id\"");
+
+    GameObject* go = scene_.CreateObjectQuiet(name, parent);
+    const size_t index = objects_.size();
+    objects_.push_back({go, path, id});
+    ids_[id] = index;
+    const std::string here = Where(index);
+
+    auto field = [&](const char* key, auto&& apply) {
+      auto it = j.find(key);
+      if (it == j.end()) return;
+      try {
+        apply(*it);
+      } catch (const FieldError& e) {
+        Fail(here + ", field " + Quote(key), e.what());
+      }
+    };
+    field("tag", [&](const Json& v) {
+      std::string tag;
+      FieldTraits<std::string>::FromJson(v, tag, nullptr);
+      go->SetTag(tag);
+    });
+    field("active", [&](const Json& v) {
+      bool active = true;
+      FieldTraits<bool>::FromJson(v, active, nullptr);
+      go->SetActive(active);  // the scene being built is not live: no callbacks
+    });
+    field("layer", [&](const Json& v) { FieldTraits<int>::FromJson(v, go->layer, nullptr); });
+    field("position", [&](const Json& v) {
+      Vector3 p;
+      FieldTraits<Vector3>::FromJson(v, p, nullptr);
+      go->transform()->SetLocalPosition(p);
+    });
+    field("rotation", [&](const Json& v) {
+      Quaternion q;
+      FieldTraits<Quaternion>::FromJson(v, q, nullptr);
+      go->transform()->SetLocalRotation(q);
+    });
+    field("scale", [&](const Json& v) {
+      Vector3 s;
+      FieldTraits<Vector3>::FromJson(v, s, nullptr);
+      go->transform()->SetLocalScale(s);
+    });
+
+    if (auto comps = j.find("components"); comps != j.end()) {
+      if (!comps->is_array())
+        Fail(here + ", field \"components\"", "expected an array, found " + JsonKind(*comps));
+      for (size_t i = 0; i < comps->size(); ++i) CreateComponent((*comps)[i], index, i);
+    }
+
+    if (auto children = j.find("children"); children != j.end()) {
+      if (!children->is_array())
+        Fail(here + ", field \"children\"", "expected an array, found " + JsonKind(*children));
+      for (size_t i = 0; i < children->size(); ++i)
+        CreateObject((*children)[i], go->transform(), path,
+                     here + ", children[" + std::to_string(i) + "]", depth + 1);
+    }
+  }
+
+  void CreateComponent(const Json& j, size_t object, size_t slot) {
+    const std::string where = Where(object) + ", components[" + std::to_string(slot) + "]";
+    if (!j.is_object()) Fail(where, "expected an object, found " + JsonKind(j));
+    auto typeIt = j.find("type");
+    if (typeIt == j.end()) Fail(where, "missing \"type\"");
+    if (!typeIt->is_string()) Fail(where, "\"type\" must be a string, found " + JsonKind(*typeIt));
+    const std::string type = typeIt->get<std::string>();
+    const TypeInfo* info = Registry::Get().FindType(type);
+    if (!info || !info->isComponent || !info->componentType)
+      Fail(where, "unknown component type " + Quote(type));
+    if (info->cpp == std::type_index(typeid(Transform)))
+      Fail(where,
+           "every object has its Transform already; set \"position\", \"rotation\" and "
+           "\"scale\" on the object instead");
+    if (!info->create) Fail(where, "component type " + type + " cannot be created from a file");
+    Component* c = objects_[object].go->AttachQuiet(info->create(), *info->componentType);
+    if (auto en = j.find("enabled"); en != j.end()) {
+      if (!en->is_boolean())
+        Fail(Where(object) + ", component " + type + ", field \"enabled\"",
+             "expected a bool, found " + JsonKind(*en));
+      c->SetEnabled(en->get<bool>());  // not live: only the flag changes
+    }
+    components_.push_back({c, info, &j, object});
+  }
+
+  void SetFields(const ComponentEntry& e) {
+    const std::string where = Where(e.object) + ", component " + e.info->name;
+    const Json& j = *e.json;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "type" || it.key() == "enabled") continue;
+      const FieldInfo* f = e.info->FindField(it.key());
+      if (!f) Fail(where + ", field " + Quote(it.key()), e.info->name + " has no such field");
+      if (!f->sceneSettable || !f->set)
+        Fail(where + ", field " + Quote(it.key()),
+             "the field is set by the game's code and cannot be set in a scene file");
+    }
+    // Declaration order, so accessor-backed fields see their earlier fields set.
+    std::set<std::string> done;
+    for (const FieldInfo* f : e.info->AllFields()) {
+      auto it = j.find(f->name);
+      if (it == j.end() || !done.insert(f->name).second) continue;
+      try {
+        f->set(static_cast<void*>(e.component), *it, this);
+      } catch (const std::exception& ex) {
+        Fail(where + ", field " + Quote(f->name), ex.what());
+      }
+    }
+  }
+
+  Engine& engine_;
+  Scene& scene_;
+  std::string display_;
+  std::vector<ObjectEntry> objects_;
+  std::vector<ComponentEntry> components_;
+  std::map<std::string, size_t> ids_;
+};
+
+namespace {
+
+// Builds a file into a scratch scene first, so a file that fails halfway leaves
+// nothing behind in the target.
+void BuildInto(const fs::path& file, const std::string& display, Scene& target, Engine& engine) {
+  Json doc = ReadJsonFile(file, display);
+  Scene staging(&engine, target.name(), false);
+  SceneBuilder(engine, staging, display).Build(doc);
+  target.Adopt(staging);
+}
+
+}  // namespace
+
+void BuildSceneFromFile(const fs::path& file, Scene& scene, Engine& engine) {
+  BuildInto(file, DisplayName(file, engine), scene, engine);
+}
+
+GameObject* LoadPrefab(const std::string& path, Engine& engine) {
+  fs::path full;
+  try {
+    full = SafeContentPath(engine, path);
+  } catch (const FieldError& e) {
+    throw SceneLoadError(path + ": " + e.what());
+  }
+  const PrefabKey key{&engine, full.string()};
+  auto& cache = PrefabCache();
+  if (auto it = cache.find(key); it != cache.end()) {
+    if (GameObject* root = it->second.get()) return root;
+  }
+  const std::string display = DisplayName(full, engine);
+  auto& loading = PrefabsLoading();
+  auto open = std::find_if(loading.begin(), loading.end(),
+                           [&](const auto& entry) { return entry.first == key; });
+  if (open != loading.end()) {
+    std::string chain;
+    for (auto it = open; it != loading.end(); ++it) chain += it->second + " -> ";
+    throw SceneLoadError(display + ": the prefab contains itself (" + chain + display + ")");
+  }
+  // Drop entries whose templates are gone (an engine that has shut down).
+  for (auto it = cache.begin(); it != cache.end();)
+    it = it->second ? std::next(it) : cache.erase(it);
+
+  loading.emplace_back(key, display);
+  struct Pop {
+    std::vector<std::pair<PrefabKey, std::string>>& v;
+    ~Pop() { v.pop_back(); }
+  } pop{loading};
+  Scene staging(&engine, "Prefab", false);
+  BuildInto(full, display, staging, engine);
+  if (staging.roots().empty()) throw SceneLoadError(display + ": a prefab file needs an object");
+  GameObject* root = staging.roots().front();
+  engine.templates().Adopt(staging);
+  cache[key] = Ref<GameObject>(root);
+  return root;
+}
+
+std::vector<BuildEntry> ReadBuildList(const fs::path& file) {
+  const std::string display = file.string();
+  Json doc = ReadJsonFile(file, display);
+  auto fail = [&](const std::string& what) -> void { throw SceneLoadError(display + ": " + what); };
+  if (!doc.is_object()) fail("expected {\"scenes\": [...]}, found " + JsonKind(doc));
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "scenes") fail("unknown key " + Quote(it.key()) + " (expected scenes)");
+  auto scenes = doc.find("scenes");
+  if (scenes == doc.end()) fail("missing \"scenes\"");
+  if (!scenes->is_array()) fail("\"scenes\" must be an array, found " + JsonKind(*scenes));
+
+  static const std::set<std::string> kKeys = {"index", "name", "file"};
+  std::vector<BuildEntry> out;
+  std::map<int, size_t> byIndex;
+  std::map<std::string, size_t> byName;
+  for (size_t i = 0; i < scenes->size(); ++i) {
+    const Json& s = (*scenes)[i];
+    const std::string where = "scenes[" + std::to_string(i) + "]";
+    if (!s.is_object()) fail(where + ": expected an object, found " + JsonKind(s));
+    for (auto it = s.begin(); it != s.end(); ++it)
+      if (!kKeys.count(it.key()))
+        fail(where + ": unknown key " + Quote(it.key()) + " (expected index, name, file)");
+    for (const char* k : {"index", "name", "file"})
+      if (!s.contains(k)) fail(where + ": missing " + Quote(k));
+    BuildEntry e;
+    const Json& index = s["index"];
+    if (!index.is_number_integer() || index.get<long long>() < 0 ||
+        index.get<long long>() > 1000000)
+      fail(where + ", field \"index\": expected a build index (an integer from 0), found " +
+           index.dump());
+    e.index = index.get<int>();
+    if (!s["name"].is_string() || s["name"].get<std::string>().empty())
+      fail(where + ", field \"name\": expected a non-empty string");
+    e.name = s["name"].get<std::string>();
+    if (!s["file"].is_string() || s["file"].get<std::string>().empty())
+      fail(where + ", field \"file\": expected a non-empty string");
+    e.file = s["file"].get<std::string>();
+    fs::path p(e.file);
+    fs::path normal = p.lexically_normal();
+    if (p.has_root_name() || p.has_root_directory() || (!normal.empty() && *normal.begin() == ".."))
+      fail(where + ", field \"file\": " + Quote(e.file) +
+           " must be a path inside the content folder");
+    if (auto d = byIndex.find(e.index); d != byIndex.end())
+      fail(where + " (" + Quote(e.name) + "): duplicate index " + std::to_string(e.index) +
+           " (also scenes[" + std::to_string(d->second) + "])");
+    if (auto d = byName.find(e.name); d != byName.end())
+      fail(where + ": duplicate name " + Quote(e.name) + " (also scenes[" +
+           std::to_string(d->second) + "])");
+    byIndex[e.index] = i;
+    byName[e.name] = i;
+    out.push_back(std::move(e));
+  }
+  return out;
 }
 
 }  // namespace engine
