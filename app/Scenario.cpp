@@ -1,0 +1,289 @@
+#include "app/Scenario.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/Input.h"
+
+namespace ironvale {
+
+namespace {
+
+// The longest frame the engine runs (it clamps longer ones).
+constexpr double kMaxDt = 1.0 / 3.0;
+constexpr long long kMaxFrames = 100'000'000;
+
+struct Usage {
+  const char* form;
+  size_t minArgs;
+  size_t maxArgs;  // words after the command (and after its sub-command)
+};
+
+const std::map<std::string, Usage>& Commands() {
+  static const std::map<std::string, Usage> m = {
+      {"start", {"start [SCENE]", 0, 1}},
+      {"frames", {"frames N", 1, 1}},
+      {"seconds", {"seconds S", 1, 1}},
+      {"dt", {"dt SECONDS", 1, 1}},
+      {"call", {"call Type.Operation [ARG...]", 1, 64}},
+      {"press", {"press NAME", 1, 1}},
+      {"click", {"click X Y", 2, 2}},
+      {"pref set", {"pref set KEY int|float|string VALUE", 3, 3}},
+      {"pref delete", {"pref delete KEY", 1, 1}},
+      {"static set", {"static set Type.field VALUE", 2, 2}},
+      {"touch", {"touch ID began|moved|stationary|ended|canceled X Y", 4, 4}},
+      {"key", {"key NAME", 1, 1}},
+      {"axis", {"axis NAME VALUE", 2, 2}},
+      {"button", {"button NAME down|up", 2, 2}},
+      {"push", {"push FROM opened|received VALUE...", 2, 64}},
+      {"expect scene", {"expect scene INDEX|\"NAME\"", 1, 1}},
+      {"expect pref", {"expect pref KEY VALUE|absent", 2, 2}},
+      {"expect active", {"expect active NAME true|false", 2, 2}},
+      {"expect text", {"expect text NAME \"TEXT\"", 2, 2}},
+      {"expect field", {"expect field Type.field VALUE", 2, 2}},
+      {"expect static", {"expect static Type.field VALUE", 2, 2}},
+      {"expect timescale", {"expect timescale VALUE", 1, 1}},
+      {"quit", {"quit", 0, 0}},
+  };
+  return m;
+}
+
+const char* SubCommands(const std::string& name) {
+  if (name == "pref") return "set or delete";
+  if (name == "static") return "set";
+  if (name == "expect") return "scene, pref, active, text, field, static or timescale";
+  return nullptr;
+}
+
+bool IsQualifiedName(const std::string& s) {
+  size_t dot = s.find('.');
+  return dot != std::string::npos && dot > 0 && dot + 1 < s.size() &&
+         s.find_first_of(" \t") == std::string::npos;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+ScenarioError::ScenarioError(const std::string& file, int line, const std::string& message)
+    : std::runtime_error(line > 0 ? file + ":" + std::to_string(line) + ": " + message
+                                  : file + ": " + message),
+      file_(file),
+      line_(line),
+      message_(message) {}
+
+bool ParseIntText(const std::string& s, long long& out) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno == ERANGE || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ParseFloatText(const std::string& s, double& out) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+  errno = 0;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (errno == ERANGE || *end != '\0' || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+std::vector<ScenarioWord> SplitScenarioLine(const std::string& line, const std::string& file,
+                                            int lineNo) {
+  std::vector<ScenarioWord> words;
+  size_t i = 0;
+  const size_t n = line.size();
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (i < n) {
+    while (i < n && space(line[i])) ++i;
+    if (i >= n || line[i] == '#') break;
+    ScenarioWord w;
+    if (line[i] == '"') {
+      w.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < n) {
+        char c = line[i];
+        if (c == '\\' && i + 1 < n && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+          w.text += line[i + 1];
+          i += 2;
+        } else if (c == '"') {
+          closed = true;
+          ++i;
+          break;
+        } else {
+          w.text += c;
+          ++i;
+        }
+      }
+      if (!closed) throw ScenarioError(file, lineNo, "unterminated quoted string");
+      if (i < n && !space(line[i]) && line[i] != '#')
+        throw ScenarioError(file, lineNo, "a space must follow the closing quote");
+    } else {
+      while (i < n && !space(line[i])) {
+        if (line[i] == '"')
+          throw ScenarioError(file, lineNo, "a quote inside a word; quote the whole word instead");
+        w.text += line[i++];
+      }
+    }
+    words.push_back(std::move(w));
+  }
+  return words;
+}
+
+namespace {
+
+// Checks one command's words; throws ScenarioError with the reason.
+void CheckCommand(const ScenarioCommand& c, const std::string& file) {
+  const std::string key = c.sub.empty() ? c.name : c.name + " " + c.sub;
+  const Usage& u = Commands().at(key);
+  auto fail = [&](const std::string& msg) { throw ScenarioError(file, c.line, msg); };
+  if (c.args.size() < u.minArgs || c.args.size() > u.maxArgs)
+    fail(key + ": wrong number of arguments; usage: " + u.form);
+  auto arg = [&](size_t i) -> const std::string& { return c.args[i].text; };
+  auto number = [&](size_t i, const char* what) {
+    double v = 0;
+    if (!ParseFloatText(arg(i), v))
+      fail(key + ": " + what + " must be a number, found " + Quote(arg(i)));
+    return v;
+  };
+  auto qualified = [&](size_t i, const char* form) {
+    if (!IsQualifiedName(arg(i))) fail(key + ": expected " + form + ", found " + Quote(arg(i)));
+  };
+
+  if (key == "start") {
+    if (!c.args.empty() && arg(0).empty()) fail("start: the scene name is empty");
+  } else if (key == "frames") {
+    long long v = 0;
+    if (!ParseIntText(arg(0), v) || v < 0 || v > kMaxFrames)
+      fail("frames: N must be a whole number from 0 to " + std::to_string(kMaxFrames) + ", found " +
+           Quote(arg(0)));
+  } else if (key == "seconds") {
+    double v = number(0, "S");
+    if (v < 0 || v > 1e6) fail("seconds: S must be from 0 to 1000000, found " + Quote(arg(0)));
+  } else if (key == "dt") {
+    double v = number(0, "SECONDS");
+    if (!(v > 0) || v > kMaxDt + 1e-9)
+      fail("dt: SECONDS must be greater than 0 and at most 1/3 (the longest frame), found " +
+           Quote(arg(0)));
+  } else if (key == "call") {
+    qualified(0, "Type.Operation");
+  } else if (key == "press") {
+    if (arg(0).empty()) fail("press: the name is empty");
+  } else if (key == "click") {
+    number(0, "X");
+    number(1, "Y");
+  } else if (key == "pref set") {
+    const std::string& type = arg(1);
+    if (type == "int") {
+      long long v = 0;
+      if (!ParseIntText(arg(2), v) || v < INT32_MIN || v > INT32_MAX)
+        fail("pref set: expected a 32-bit whole number, found " + Quote(arg(2)));
+    } else if (type == "float") {
+      number(2, "VALUE");
+    } else if (type != "string") {
+      fail("pref set: the type is int, float or string, found " + Quote(type));
+    }
+  } else if (key == "static set" || key == "expect field" || key == "expect static") {
+    qualified(0, "Type.field");
+  } else if (key == "touch") {
+    long long id = 0;
+    if (!ParseIntText(arg(0), id) || id < 0 || id > 1000)
+      fail("touch: ID must be a whole number from 0 to 1000, found " + Quote(arg(0)));
+    engine::TouchPhase p;
+    if (!engine::TouchPhaseFromName(arg(1), p))
+      fail("touch: the phase is began, moved, stationary, ended or canceled, found " +
+           Quote(arg(1)));
+    number(2, "X");
+    number(3, "Y");
+  } else if (key == "key") {
+    if (engine::KeyFromName(arg(0)) == engine::KeyCode::None)
+      fail("key: unknown key " + Quote(arg(0)) +
+           " (letters A-Z, Alpha0-Alpha9, Escape, Space, Return, LeftArrow, F1, ...)");
+  } else if (key == "axis") {
+    number(1, "VALUE");
+  } else if (key == "button") {
+    if (arg(1) != "down" && arg(1) != "up")
+      fail("button: expected down or up, found " + Quote(arg(1)));
+  } else if (key == "push") {
+    if (arg(1) != "opened" && arg(1) != "received")
+      fail("push: expected opened or received, found " + Quote(arg(1)));
+  } else if (key == "expect scene") {
+    if (arg(0).empty()) fail("expect scene: the scene name is empty");
+  } else if (key == "expect active") {
+    if (arg(1) != "true" && arg(1) != "false")
+      fail("expect active: expected true or false, found " + Quote(arg(1)));
+  } else if (key == "expect timescale") {
+    number(0, "VALUE");
+  }
+}
+
+}  // namespace
+
+Scenario ParseScenario(const std::string& text, const std::string& file) {
+  Scenario s;
+  s.file = file;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  int quitLine = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    std::vector<ScenarioWord> words = SplitScenarioLine(line, file, lineNo);
+    if (words.empty()) continue;
+    ScenarioCommand c;
+    c.line = lineNo;
+    if (words[0].quoted) throw ScenarioError(file, lineNo, "a command cannot be quoted");
+    c.name = words[0].text;
+    size_t first = 1;
+    if (const char* subs = SubCommands(c.name)) {
+      if (words.size() < 2 || words[1].quoted || !Commands().count(c.name + " " + words[1].text))
+        throw ScenarioError(file, lineNo,
+                            c.name + " needs one of " + subs +
+                                (words.size() < 2 ? "" : ", found " + Quote(words[1].text)));
+      c.sub = words[1].text;
+      first = 2;
+    } else if (!Commands().count(c.name)) {
+      throw ScenarioError(file, lineNo, "unknown command " + Quote(c.name));
+    }
+    c.args.assign(words.begin() + static_cast<long>(first), words.end());
+    CheckCommand(c, file);
+    // Once the game has quit only its final state can be checked.
+    if (quitLine > 0 && c.name != "expect")
+      throw ScenarioError(
+          file, lineNo,
+          "only expect commands can follow quit (line " + std::to_string(quitLine) + ")");
+    if (c.name == "quit" && quitLine == 0) quitLine = lineNo;
+    s.commands.push_back(std::move(c));
+  }
+  return s;
+}
+
+Scenario LoadScenarioFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(file, ec))
+    throw ScenarioError(file.string(), 0,
+                        std::string("cannot read the scenario file: ") +
+                            (in ? "it is a folder" : std::strerror(errno)));
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) throw ScenarioError(file.string(), 0, "cannot read the scenario file");
+  Scenario s = ParseScenario(buf.str(), file.string());
+  s.dir = file.parent_path();
+  return s;
+}
+
+}  // namespace ironvale

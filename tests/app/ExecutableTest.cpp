@@ -1,0 +1,209 @@
+// The real `ironvale` executable: exit codes, messages, the trace file, and two
+// processes in turn over one data folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/TestEngine.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+class Executable : public testing::Test {
+ protected:
+  void SetUp() override { dir_ = testing_support::MakeTempDir("exe"); }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+    return dir_ / name;
+  }
+
+  Result Run(std::vector<std::string> args) {
+    const std::string exe = IRONVALE_EXE;
+    if (!fs::exists(exe)) {
+      ADD_FAILURE() << exe << " is missing: build the ironvale target";
+      return {};
+    }
+    args.insert(args.begin(), exe);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string outFile = (dir_ / "stdout.txt").string();
+    const std::string errFile = (dir_ / "stderr.txt").string();
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Result r;
+    int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) {
+      ADD_FAILURE() << "could not start " << exe;
+      return r;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = ReadFile(outFile);
+    r.err = ReadFile(errFile);
+    return r;
+  }
+
+  Result RunScript(const std::string& name, const std::string& text, const fs::path& data,
+                   std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--script", Write(name, text).string(), "--data-dir",
+                                     data.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Run(args);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Executable, ASecondProcessFindsWhatTheFirstStored) {
+  const fs::path data = dir_ / "new" / "data";  // created when missing
+  auto first = RunScript("first.scn",
+                         "pref set Coins int 250\n"
+                         "pref set Player string \"Ann \\\"Ace\\\" Lee\"\n"
+                         "pref set Volume float 0.75\n"
+                         "pref set Old int 1\n"
+                         "pref delete Old\n"
+                         "frames 3\n"
+                         "quit\n",
+                         data);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_TRUE(fs::exists(data / "settings.ivs"));
+
+  auto second = RunScript("second.scn",
+                          "expect pref Coins 250\n"
+                          "expect pref Player \"Ann \\\"Ace\\\" Lee\"\n"
+                          "expect pref Volume 0.75\n"
+                          "expect pref Old absent\n"
+                          "pref set Coins int 300\n",  // the end of the script saves too
+                          data);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+
+  auto third = RunScript("third.scn", "expect pref Coins 250\n", data);
+  EXPECT_EQ(third.exitCode, 1);
+  EXPECT_EQ(Lines(third.err).back(),
+            (dir_ / "third.scn").string() + ":1: expected pref Coins 250, found 300");
+}
+
+TEST_F(Executable, ABadScenarioIsExitTwoWithOneMessageAndNothingRuns) {
+  const fs::path data = dir_ / "data";
+  auto r = RunScript("bad.scn", "pref set Coins int 1\nframes 2\nfly away\n", data,
+                     {"--trace", (dir_ / "t.jsonl").string()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, (dir_ / "bad.scn").string() + ":3: unknown command \"fly\"\n");
+  EXPECT_FALSE(fs::exists(data / "settings.ivs")) << "nothing ran";
+
+  auto names = RunScript("names.scn", "call Nobody.Anything\n", data);
+  EXPECT_EQ(names.exitCode, 2);
+  EXPECT_EQ(names.err, (dir_ / "names.scn").string() +
+                           ":1: call: no component type or static operation named "
+                           "\"Nobody.Anything\"\n");
+
+  auto missing = Run({"--script", (dir_ / "none.scn").string(), "--data-dir", data.string()});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.err, (dir_ / "none.scn").string() +
+                             ": cannot read the scenario file: No such file or directory\n");
+}
+
+TEST_F(Executable, BadArgumentsAndFoldersAreExitTwo) {
+  auto flag = Run({"--fast"});
+  EXPECT_EQ(flag.exitCode, 2);
+  EXPECT_EQ(flag.err, "ironvale: unknown option --fast (see ironvale --help)\n");
+
+  Write("file", "x");
+  auto data = RunScript("ok.scn", "frames 1\n", dir_ / "file" / "data");
+  EXPECT_EQ(data.exitCode, 2);
+  EXPECT_EQ(
+      data.err.rfind(
+          "ironvale: cannot create the data folder " + (dir_ / "file" / "data").string() + ": ", 0),
+      0u)
+      << data.err;
+
+  auto content = RunScript("ok2.scn", "frames 1\n", dir_ / "d", {"--content", dir_.string()});
+  EXPECT_EQ(content.exitCode, 2);
+  EXPECT_EQ(content.err, "ironvale: " + dir_.string() +
+                             " is not a content folder: scenes/build.json is missing\n");
+
+  auto trace = RunScript("ok3.scn", "frames 1\n", dir_ / "d",
+                         {"--trace", (dir_ / "no" / "t.jsonl").string()});
+  EXPECT_EQ(trace.exitCode, 2);
+  EXPECT_EQ(trace.err, "ironvale: cannot write the trace file " +
+                           (dir_ / "no" / "t.jsonl").string() + ": No such file or directory\n");
+}
+
+TEST_F(Executable, HelpAndVersion) {
+  auto help = Run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("Usage: ironvale [options]\n", 0), 0u);
+  for (const char* flag :
+       {"--headless", "--script FILE", "--trace FILE", "--data-dir DIR", "--content DIR",
+        "--seed N", "--screen WxH", "--platform desktop|android", "--help", "--version"})
+    EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+  auto version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, std::string("ironvale ") + IRONVALE_VERSION + "\n");
+}
+
+TEST_F(Executable, TheTraceFileHasOneJsonObjectPerLine) {
+  auto r = RunScript("t.scn", "start \"Demo\"\nframes 2\npref set A int 1\n", dir_ / "data",
+                     {"--trace", (dir_ / "t.jsonl").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> kinds;
+  for (const std::string& line : Lines(ReadFile(dir_ / "t.jsonl"))) {
+    auto j = nlohmann::ordered_json::parse(line, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << line;
+    ASSERT_GE(j.size(), 3u);
+    auto it = j.begin();
+    EXPECT_EQ(it.key(), "frame");
+    EXPECT_EQ((++it).key(), "time");
+    EXPECT_EQ((++it).key(), "kind");
+    kinds.push_back(j["kind"]);
+  }
+  EXPECT_EQ(kinds.front(), "scene");
+  ASSERT_GE(kinds.size(), 3u);
+  EXPECT_EQ(kinds[kinds.size() - 2], "store");
+  EXPECT_EQ(kinds.back(), "quit");
+}
+
+TEST_F(Executable, PlayingRunsTheDemoHeadlessAndSaysSo) {
+  auto r = Run({"--data-dir", (dir_ / "data").string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("the game window comes in a later version"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[scene] index=0 name=\"Demo\" (frame 0)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Demo finished after "), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.ivs"));
+}
+
+}  // namespace
