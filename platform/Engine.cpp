@@ -501,8 +501,10 @@ bool Engine::LoadSceneNow(const std::string& nameOrPath) {
 }
 
 bool Engine::LoadSceneEntry(const std::string& file, int index, const std::string& name) {
+  // Build list files are content files; a scene given by path (tools, tests) is
+  // taken as written, and only when it is not there looked up in the content.
   std::filesystem::path p(file);
-  if (p.is_relative() && !std::filesystem::exists(p)) p = ContentPath(file);
+  if (index >= 0 || (p.is_relative() && !std::filesystem::exists(p))) p = ContentPath(file);
   auto fresh = std::make_unique<Scene>(this, name, false);
   fresh->SetBuildIndex(index);
   fresh->SetPath(p.string());

@@ -55,6 +55,17 @@ Component* GameObject::GetComponent(const std::string& typeName) const {
   return nullptr;
 }
 
+std::vector<GameObject*> GameObject::ChildObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(transform_->children().size());
+  for (Transform* t : transform_->children()) out.push_back(t->gameObject());
+  return out;
+}
+
+GameObject* GameObject::ParentObject() const {
+  return transform_->parent() ? transform_->parent()->gameObject() : nullptr;
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -70,6 +70,9 @@ class GameObject : public Object {
   T* GetComponentInParent() const;
 
   Component* GetComponent(const std::string& typeName) const;
+  // The objects of the child transforms, in sibling order, and the parent's object.
+  std::vector<GameObject*> ChildObjects() const;
+  GameObject* ParentObject() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Queries over the active scene.
@@ -106,9 +109,8 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (T* t = GetComponent<T>()) return t;
-  for (int i = 0; i < transform_->childCount(); ++i)
-    if (T* t = transform_->GetChild(i)->gameObject()->template GetComponentInChildren<T>(includeInactive))
-      return t;
+  for (GameObject* child : ChildObjects())
+    if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
 
@@ -117,16 +119,15 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   if (!includeInactive && !activeInHierarchy_) return out;
   for (T* t : GetComponents<T>()) out.push_back(t);
-  for (int i = 0; i < transform_->childCount(); ++i)
-    for (T* t : transform_->GetChild(i)->gameObject()->template GetComponentsInChildren<T>(includeInactive))
-      out.push_back(t);
+  for (GameObject* child : ChildObjects())
+    for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
   return out;
 }
 
 template <class T>
 T* GameObject::GetComponentInParent() const {
-  for (Transform* t = transform_; t; t = t->parent())
-    if (T* c = t->gameObject()->template GetComponent<T>()) return c;
+  for (const GameObject* g = this; g; g = g->ParentObject())
+    if (T* c = g->GetComponent<T>()) return c;
   return nullptr;
 }
 
