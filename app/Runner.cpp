@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/sdk/PushMessaging.h"
 #include "platform/store/SettingsStore.h"
 
 namespace ironvale {
@@ -104,8 +105,9 @@ ScenarioHooks DefaultScenarioHooks() {
   // can be found.
   h.press = [](engine::Engine&, const std::string&) { return false; };
   h.readText = [](engine::GameObject& go) { return ReadTextField(go); };
-  h.push = [](const std::string&, bool, const std::vector<std::string>&) {
-    return std::string("push messages are not available in this build");
+  h.push = [](const std::string& from, bool opened, const std::vector<std::string>& values) {
+    engine::sdk::PushMessaging::DeliverValues(from, opened, values);
+    return std::string();
   };
   return h;
 }

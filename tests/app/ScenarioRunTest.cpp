@@ -8,6 +8,7 @@
 #include "app/Runner.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
+#include "platform/sdk/PushMessaging.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/support/TestEngine.h"
 
@@ -395,6 +396,23 @@ TEST_F(ScenarioRun, HooksCarryPressAndPush) {
   EXPECT_EQ(out.exitCode, 1);
   EXPECT_EQ(got,
             (std::vector<std::string>{"press Play", "push fcm opened [a b] [c]", "press Quit"}));
+}
+
+TEST_F(ScenarioRun, PushDeliversAMessageToTheGamesSubscribers) {
+  std::vector<engine::sdk::PushMessage> got;
+  int id = engine::sdk::PushMessaging::SubscribeMessageReceived(
+      [&](const engine::sdk::PushMessage& m) { got.push_back(m); });
+  auto out = Run("push promo opened \"https://a.example/x y\" second\npush other received\n");
+  engine::sdk::PushMessaging::Unsubscribe(id);
+  ASSERT_TRUE(out.passed()) << out.message;
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].From, "promo");
+  EXPECT_TRUE(got[0].NotificationOpened);
+  using Data = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(got[0].Data, (Data{{"0", "https://a.example/x y"}, {"1", "second"}}));
+  EXPECT_EQ(got[1].From, "other");
+  EXPECT_FALSE(got[1].NotificationOpened);
+  EXPECT_TRUE(got[1].Data.empty());
 }
 
 TEST_F(ScenarioRun, ClicksPressAndReleaseTheMouseAtThatPixel) {
