@@ -14,6 +14,7 @@ void RegisterGameTypes() {
   std::call_once(once, [] {
     engine::Registry& r = engine::Registry::Get();
     engine::RegisterEngineTypes(r);
+    engine::RegisterStandardTypes(r);  // retained UI, immediate GUI, media
     // Each subsystem adds its registration call here.
     RegisterStateTypes(r); RegisterAnalyticsTypes(r);
   });

@@ -71,6 +71,7 @@ Engine::Engine(EngineConfig config)
   store_->onSaved = [this] { Trace("store", {{"op", "save"}}); };
   scene_ = std::make_unique<Scene>(this, "Empty", true);
   templates_ = std::make_unique<Scene>(this, "Templates", false);
+  InstallStandardModules(*this);
 }
 
 Engine::~Engine() {

@@ -1,13 +1,32 @@
 #include "platform/EngineTypes.h"
 
+#include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/Transform.h"
+#include "platform/gui/GuiModule.h"
+#include "platform/gui/GuiTypes.h"
+#include "platform/media/MediaModule.h"
+#include "platform/media/MediaTypes.h"
+#include "platform/ui/UiModule.h"
+#include "platform/ui/UiTypes.h"
 
 namespace engine {
 
 void RegisterEngineTypes(Registry& r) {
   if (r.Has("Transform")) return;
   r.Component<Transform>("Transform");
+}
+
+void RegisterStandardTypes(Registry& r) {
+  RegisterUiTypes(r);
+  RegisterGuiTypes(r);
+  RegisterMediaTypes(r);
+}
+
+void InstallStandardModules(Engine& e) {
+  if (!e.GetModule<UiModule>()) e.AddModule(std::make_unique<UiModule>());
+  if (!e.GetModule<GuiModule>()) e.AddModule(std::make_unique<GuiModule>());
+  if (!e.GetModule<MediaModule>()) e.AddModule(std::make_unique<MediaModule>());
 }
 
 }  // namespace engine

@@ -1,0 +1,168 @@
+#include "platform/media/Assets.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<unsigned char> ReadHead(const std::string& file, size_t max) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  std::vector<unsigned char> buf(max);
+  in.read(reinterpret_cast<char*>(buf.data()), static_cast<std::streamsize>(max));
+  buf.resize(static_cast<size_t>(in.gcount()));
+  return buf;
+}
+
+uint32_t Be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+uint32_t Be32(const unsigned char* p) { return (Be16(p) << 16) | Be16(p + 2); }
+uint32_t Le16(const unsigned char* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+uint32_t Le32(const unsigned char* p) { return Le16(p) | (Le16(p + 2) << 16); }
+
+}  // namespace
+
+std::string AssetFilePath(const std::string& path) {
+  std::filesystem::path p(path);
+  if (p.is_absolute()) return path;
+  if (Engine* e = Engine::CurrentOrNull()) return e->ContentPath(path).string();
+  return path;
+}
+
+bool ReadImageSize(const std::string& file, int& width, int& height) {
+  // Pictures are small next to the header limit we read; a JPEG's frame header
+  // may sit behind large metadata blocks, so read generously.
+  std::vector<unsigned char> b = ReadHead(file, 1 << 20);
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() >= 24 && std::equal(kPng, kPng + 8, b.begin()) &&
+      std::string(b.begin() + 12, b.begin() + 16) == "IHDR") {
+    width = static_cast<int>(Be32(&b[16]));
+    height = static_cast<int>(Be32(&b[20]));
+    return true;
+  }
+  if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+    size_t i = 2;
+    while (i + 4 <= b.size()) {
+      if (b[i] != 0xFF) return false;
+      unsigned char m = b[i + 1];
+      if (m == 0xFF) {  // fill byte
+        ++i;
+        continue;
+      }
+      if (m == 0x01 || (m >= 0xD0 && m <= 0xD9)) {  // markers without a length
+        i += 2;
+        continue;
+      }
+      uint32_t len = Be16(&b[i + 2]);
+      bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+      if (frame) {
+        if (i + 9 > b.size()) return false;
+        height = static_cast<int>(Be16(&b[i + 5]));
+        width = static_cast<int>(Be16(&b[i + 7]));
+        return true;
+      }
+      if (len < 2) return false;
+      i += 2 + len;
+    }
+  }
+  return false;
+}
+
+bool ReadWavLength(const std::string& file, float& seconds) {
+  std::vector<unsigned char> b = ReadHead(file, 1 << 16);
+  if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+      std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
+    return false;
+  uint32_t byteRate = 0;
+  size_t i = 12;
+  while (i + 8 <= b.size()) {
+    std::string id(b.begin() + static_cast<long>(i), b.begin() + static_cast<long>(i) + 4);
+    uint32_t size = Le32(&b[i + 4]);
+    if (id == "fmt " && i + 16 <= b.size()) {
+      byteRate = Le32(&b[i + 16]);
+    } else if (id == "data") {
+      if (byteRate == 0) return false;
+      seconds = static_cast<float>(static_cast<double>(size) / byteRate);
+      return true;
+    }
+    i += 8 + size + (size & 1);
+  }
+  return false;
+}
+
+void Texture2D::Measure() const {
+  if (sized_) return;
+  sized_ = true;
+  if (path.empty() || !ReadImageSize(AssetFilePath(path), width_, height_)) width_ = height_ = 0;
+}
+int Texture2D::width() const {
+  Measure();
+  return width_;
+}
+int Texture2D::height() const {
+  Measure();
+  return height_;
+}
+
+float AudioClip::length() const {
+  if (!measured_) {
+    measured_ = true;
+    if (path.empty() || !ReadWavLength(AssetFilePath(path), length_)) length_ = 0;
+  }
+  return length_;
+}
+
+void FieldTraits<AnimationClip>::FromJson(const Json& j, AnimationClip& v, FieldContext* ctx) {
+  AnimationClip fresh;
+  if (j.is_null()) {
+    v = fresh;
+    return;
+  }
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if (!s.empty() && s[0] == '@') {
+      FieldTraits<AssetRef>::FromJson(j, fresh, ctx);
+    } else {
+      fresh.name = s;
+    }
+    v = fresh;
+    return;
+  }
+  if (!j.is_object()) ThrowFieldError("an animation clip \"@path\" or {\"name\": ...}", j);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "name") {
+      FieldTraits<std::string>::FromJson(it.value(), fresh.name, ctx);
+    } else if (k == "path") {
+      AssetRef a;
+      FieldTraits<AssetRef>::FromJson(it.value(), a, ctx);
+      fresh.path = a.path;
+      if (fresh.name.empty()) fresh.name = a.name;
+    } else if (k == "length") {
+      FieldTraits<float>::FromJson(it.value(), fresh.length, ctx);
+    } else if (k == "wrapMode") {
+      FieldTraits<WrapMode>::FromJson(it.value(), fresh.wrapMode, ctx);
+    } else {
+      throw FieldError("unknown field \"" + k + "\" of AnimationClip");
+    }
+  }
+  if (fresh.name.empty()) throw FieldError("an animation clip needs a name");
+  v = fresh;
+}
+
+Json FieldTraits<AnimationClip>::ToJson(const AnimationClip& v) {
+  if (v.empty()) return nullptr;
+  Json o = Json::object();
+  o["name"] = v.name;
+  if (!v.path.empty()) o["path"] = "@" + v.path;
+  o["length"] = v.length;
+  o["wrapMode"] = FieldTraits<WrapMode>::ToJson(v.wrapMode);
+  return o;
+}
+
+}  // namespace engine

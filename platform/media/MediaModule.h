@@ -1,0 +1,14 @@
+#pragma once
+// Engine module of the recorded media: restores the render settings to their
+// defaults for each scene.
+#include "platform/Engine.h"
+
+namespace engine {
+
+class MediaModule : public EngineModule {
+ public:
+  void OnInstalled(Engine&) override;
+  void OnSceneUnloading() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "platform/media/MediaTypes.h"
+
+#include "platform/Registry.h"
+#include "platform/media/Animation.h"
+#include "platform/media/Animator.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Light.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/media/RenderSettings.h"
+
+namespace engine {
+
+namespace {
+
+void ReflectAudioSource(TypeBuilder<AudioSource>& t) {
+  t.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("mute", &AudioSource::mute)
+      .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Op("Play", &AudioSource::Play)
+      .Op("Stop", &AudioSource::Stop)
+      .Op("Pause", &AudioSource::Pause)
+      .Op("UnPause", &AudioSource::UnPause);
+}
+
+void ReflectAnimation(TypeBuilder<Animation>& t) {
+  t.Field("clip", &Animation::clip)
+      .Field("clips", &Animation::clips)
+      .Field("playAutomatically", &Animation::playAutomatically)
+      .Field("wrapMode", &Animation::wrapMode)
+      .Op("Play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play))
+      .Op("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
+}
+
+void ReflectAnimator(TypeBuilder<Animator>& t) {
+  t.Field("runtimeAnimatorController", &Animator::runtimeAnimatorController)
+      .Field("speed", &Animator::speed)
+      .Field("applyRootMotion", &Animator::applyRootMotion)
+      .Op("SetTrigger", &Animator::SetTrigger)
+      .Op("ResetTrigger", &Animator::ResetTrigger)
+      .Op("Play", &Animator::Play);
+}
+
+void ReflectEmission(TypeBuilder<ParticleEmission>& t) {
+  t.Field("enabled", &ParticleEmission::enabled)
+      .Field("rateOverTime", &ParticleEmission::rateOverTime);
+}
+
+void ReflectParticleSystem(TypeBuilder<ParticleSystem>& t) {
+  t.Field("duration", &ParticleSystem::duration)
+      .Field("loop", &ParticleSystem::loop)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("emission", &ParticleSystem::emission)
+      .Op("Play", &ParticleSystem::Play)
+      .Op("Stop", &ParticleSystem::Stop)
+      .Op("Clear", &ParticleSystem::Clear)
+      .Op("Emit", &ParticleSystem::Emit);
+}
+
+void ReflectMeshRenderer(TypeBuilder<MeshRenderer>& t) {
+  t.Field("shape", &MeshRenderer::shape).Field("color", &MeshRenderer::color);
+}
+
+void ReflectCamera(TypeBuilder<Camera>& t) {
+  t.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("depth", &Camera::depth)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize);
+}
+
+void ReflectLight(TypeBuilder<Light>& t) {
+  t.Field("type", &Light::type)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range)
+      .Field("spotAngle", &Light::spotAngle);
+}
+
+}  // namespace
+
+void RegisterMediaTypes(Registry& r) {
+  r.Enum<WrapMode>("WrapMode", {{"Default", WrapMode::Default},
+                                {"Once", WrapMode::Once},
+                                {"Loop", WrapMode::Loop},
+                                {"PingPong", WrapMode::PingPong},
+                                {"ClampForever", WrapMode::ClampForever}});
+  r.Enum<MeshShape>("MeshShape", {{"Box", MeshShape::Box},
+                                  {"Sphere", MeshShape::Sphere},
+                                  {"Cylinder", MeshShape::Cylinder},
+                                  {"Capsule", MeshShape::Capsule},
+                                  {"Plane", MeshShape::Plane},
+                                  {"Quad", MeshShape::Quad},
+                                  {"None", MeshShape::None}});
+  r.Enum<LightType>("LightType", {{"Directional", LightType::Directional},
+                                  {"Point", LightType::Point},
+                                  {"Spot", LightType::Spot}});
+  r.Record<ParticleEmission>("ParticleEmission", &ReflectEmission);
+
+  r.Component<AudioSource>("AudioSource", &ReflectAudioSource);
+  r.Component<Animation>("Animation", &ReflectAnimation);
+  r.Component<Animator>("Animator", &ReflectAnimator);
+  r.Component<ParticleSystem>("ParticleSystem", &ReflectParticleSystem);
+  r.Component<Renderer>("Renderer");
+  r.Component<MeshRenderer, Renderer>("MeshRenderer", &ReflectMeshRenderer);
+  r.Component<Camera>("Camera", &ReflectCamera);
+  r.Component<Light>("Light", &ReflectLight);
+
+  r.StaticField("RenderSettings.skybox", &RenderSettings::skybox);
+  r.StaticField("RenderSettings.skyColor", &RenderSettings::skyColor);
+  r.StaticField("RenderSettings.ambientLight", &RenderSettings::ambientLight);
+  r.StaticField("RenderSettings.fog", &RenderSettings::fog);
+  r.StaticField("RenderSettings.fogColor", &RenderSettings::fogColor);
+  r.StaticField("RenderSettings.fogDensity", &RenderSettings::fogDensity);
+}
+
+}  // namespace engine

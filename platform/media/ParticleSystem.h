@@ -1,0 +1,55 @@
+#pragma once
+// A particle emitter. Headless there are no visuals: particles are counted with
+// their remaining lifetimes, emitted at `emission.rateOverTime` per second of
+// game time while playing, or in bursts with Emit(n).
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace engine {
+
+struct ParticleEmission {
+  bool enabled = true;
+  float rateOverTime = 10.0f;
+};
+
+class ParticleSystem : public Component {
+ public:
+  float duration = 5.0f;
+  bool loop = true;
+  bool playOnAwake = true;
+  float startLifetime = 5.0f;
+  int maxParticles = 1000;
+  ParticleEmission emission;
+
+  void Play();
+  // Stops emitting; the particles already out live their lifetime.
+  void Stop();
+  void Clear() { particles_.clear(); }
+  void Emit(int count);
+
+  bool isPlaying() const { return playing_; }
+  bool isEmitting() const { return playing_ && emission.enabled; }
+  // Playing, or particles still alive.
+  bool IsAlive() const { return playing_ || !particles_.empty(); }
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  // Every particle ever emitted, by bursts and by the rate.
+  long emittedCount() const { return emitted_; }
+  long burstCount() const { return bursts_; }
+  float time() const { return time_; }
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  void Spawn(int count);
+  bool playing_ = false;
+  float time_ = 0.0f;
+  double accumulator_ = 0.0;
+  long emitted_ = 0;
+  long bursts_ = 0;
+  std::vector<float> particles_;  // remaining lifetimes, seconds
+};
+
+}  // namespace engine

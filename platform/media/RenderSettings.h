@@ -1,0 +1,20 @@
+#pragma once
+// Sky, fog and ambient light of the loaded scene. Each scene starts from the
+// defaults (they are restored when a scene unloads); code sets them per backdrop.
+#include <string>
+
+#include "platform/Math.h"
+
+namespace engine {
+
+struct RenderSettings {
+  static inline std::string skybox;  // name of the backdrop, empty for a plain sky colour
+  static inline Color skyColor{0.19f, 0.30f, 0.47f, 1.0f};
+  static inline Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
+  static inline bool fog = false;
+  static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+  static inline float fogDensity = 0.01f;
+  static void Reset();
+};
+
+}  // namespace engine

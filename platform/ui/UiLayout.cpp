@@ -1,0 +1,166 @@
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace engine::ui {
+
+namespace {
+
+Vector2 ScreenSizeFor(const Component& c) {
+  Engine* e = c.gameObject() && c.gameObject()->scene() && c.gameObject()->scene()->engine()
+                  ? c.gameObject()->scene()->engine()
+                  : Engine::CurrentOrNull();
+  if (!e) return {};
+  return {static_cast<float>(e->screenWidth()), static_cast<float>(e->screenHeight())};
+}
+
+Rect LocalRectIn(const Transform* t, const Canvas* root) {
+  if (!t) return {};
+  if (root && t == root->transform()) {
+    const float s = root->scaleFactor();
+    const Vector2 size = ScreenSizeFor(*root) / s;
+    return {-size.x / 2, -size.y / 2, size.x, size.y};
+  }
+  const Rect p = LocalRectIn(t->parent(), root);
+  if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt->RectIn(p);
+  const Vector3 lp = t->localPosition();
+  return {p.x - lp.x, p.y - lp.y, p.width, p.height};
+}
+
+void SyncTree(Transform* t) {
+  if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->Sync();
+  for (Transform* c : t->children()) SyncTree(c);
+}
+
+void FindRootCanvases(Transform* t, std::vector<Canvas*>& out) {
+  if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) {
+    out.push_back(c);
+    return;
+  }
+  for (Transform* ch : t->children()) FindRootCanvases(ch, out);
+}
+
+void Walk(Transform* t, Canvas* canvas, float alpha, bool interactable, bool blocks,
+          std::vector<UiElement>& out) {
+  GameObject* go = t->gameObject();
+  if (!go->activeInHierarchy() || go->destroyPending()) return;
+  for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    if (g->ignoreParentGroups) {
+      alpha = g->alpha;
+      interactable = g->interactable;
+      blocks = g->blocksRaycasts;
+    } else {
+      alpha *= g->alpha;
+      interactable = interactable && g->interactable;
+      blocks = blocks && g->blocksRaycasts;
+    }
+  }
+  if (go->GetComponent<Graphic>() || go->GetComponent<Selectable>())
+    out.push_back({go, canvas, alpha, interactable, blocks});
+  for (Transform* ch : t->children()) Walk(ch, canvas, alpha, interactable, blocks, out);
+}
+
+}  // namespace
+
+Canvas* RootCanvasOf(const Transform* t) {
+  Canvas* found = nullptr;
+  for (; t; t = t->parent())
+    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+Rect LocalRect(const Transform* t) { return LocalRectIn(t, t ? RootCanvasOf(t) : nullptr); }
+
+void DriveCanvas(Canvas& canvas) {
+  Transform* t = canvas.transform();
+  const float s = canvas.scaleFactor();
+  const Vector2 screen = ScreenSizeFor(canvas);
+  const Vector3 ps = t->parent() ? t->parent()->lossyScale() : Vector3::one();
+  auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+  t->SetRotation(Quaternion::identity());
+  t->SetLocalScale({div(s, ps.x), div(s, ps.y), div(1.0f, ps.z)});
+  t->SetPosition({screen.x / 2, screen.y / 2, 0.0f});
+  if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) {
+    rt->anchorMin = rt->anchorMax = {0.0f, 0.0f};
+    rt->pivot = {0.5f, 0.5f};
+    rt->sizeDelta = screen / s;
+  }
+}
+
+void SyncChain(Transform* t) {
+  if (!t) return;
+  if (Canvas* root = RootCanvasOf(t)) DriveCanvas(*root);
+  std::vector<Transform*> path;
+  for (Transform* p = t; p; p = p->parent()) path.push_back(p);
+  for (auto it = path.rbegin(); it != path.rend(); ++it)
+    if (auto* rt = (*it)->gameObject()->GetComponent<RectTransform>()) rt->Sync();
+}
+
+void LayoutSubtree(Transform* root) {
+  if (root) SyncTree(root);
+}
+
+void LayoutAll(Engine& e) {
+  std::vector<Canvas*> roots;
+  for (GameObject* r : e.activeScene().roots()) FindRootCanvases(r->transform(), roots);
+  for (Canvas* c : roots) {
+    DriveCanvas(*c);
+    SyncTree(c->transform());
+  }
+}
+
+ScreenGeometry GeometryOf(const Transform* t) {
+  ScreenGeometry g;
+  const Rect r = LocalRect(t);
+  const Vector3 c[4] = {
+      t->TransformPoint({r.xMin(), r.yMin(), 0}), t->TransformPoint({r.xMin(), r.yMax(), 0}),
+      t->TransformPoint({r.xMax(), r.yMax(), 0}), t->TransformPoint({r.xMax(), r.yMin(), 0})};
+  for (int i = 0; i < 4; ++i) g.corners[i] = {c[i].x, c[i].y};
+  const Vector3 p = t->position();
+  const Vector3 s = t->lossyScale();
+  g.pivot = {p.x, p.y};
+  float x = p.x + r.x * s.x, w = r.width * s.x;
+  float y = p.y + r.y * s.y, h = r.height * s.y;
+  if (w < 0) {
+    x += w;
+    w = -w;
+  }
+  if (h < 0) {
+    y += h;
+    h = -h;
+  }
+  g.rect = {x, y, w, h};
+  float z = t->rotation().eulerAngles().z;
+  g.rotation = z > 180.0f ? z - 360.0f : z;
+  return g;
+}
+
+bool ContainsScreenPoint(const Transform* t, Vector2 p) {
+  const Vector3 s = t->lossyScale();
+  if (s.x == 0.0f || s.y == 0.0f) return false;
+  const Rect r = LocalRect(t);
+  const Vector3 local = t->InverseTransformPoint({p.x, p.y, t->position().z});
+  return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+std::vector<UiElement> CollectElements(Engine& e) {
+  std::vector<Canvas*> roots;
+  for (GameObject* r : e.activeScene().roots()) FindRootCanvases(r->transform(), roots);
+  std::erase_if(roots, [](Canvas* c) { return !c->isActiveAndEnabled(); });
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  std::vector<UiElement> out;
+  for (Canvas* c : roots) Walk(c->transform(), c, 1.0f, true, true, out);
+  return out;
+}
+
+}  // namespace engine::ui

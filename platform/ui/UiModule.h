@@ -1,0 +1,84 @@
+#pragma once
+// The retained UI's engine module: each frame it lays the canvases out and turns
+// the pointer input (mouse button 0, touches) into pointer events and clicks on
+// the topmost element under the pointer. Plus the queries renderers, tests and
+// the scenario runner use.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/TextAnchor.h"
+
+namespace engine {
+
+struct UiDrawItem {
+  enum class Kind { Image, Text };
+  Kind kind = Kind::Image;
+  std::string object;  // the element's object name
+  Rect rect;           // screen pixels, bottom-left origin, before rotation
+  Vector2 pivot;       // the point rotation turns about
+  float rotation = 0;  // degrees, counter-clockwise
+  Vector2 corners[4];  // after rotation: bottom-left, top-left, top-right, bottom-right
+  Color color;         // CanvasGroup alpha included
+  std::string text;
+  int fontSize = 0;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  std::string font;
+  std::string sprite;  // asset path, empty for a plain rectangle
+  int sortingOrder = 0;
+};
+
+class UiModule : public EngineModule {
+ public:
+  // Pixels a pointer travels before a press becomes a drag.
+  float dragThreshold = 10.0f;
+
+  void OnInstalled(Engine& e) override { engine_ = &e; }
+  void BeforeUpdate() override;
+  void OnSceneUnloading() override { pointers_.clear(); }
+  void OnSceneLoaded() override;
+
+ private:
+  struct Pointer {
+    PointerEventData data;
+    Ref<GameObject> press;  // object that got the press (down handler, else click handler)
+    Ref<GameObject> click;  // click handler at press time
+    Ref<GameObject> drag;   // drag handler at press time
+    bool eligibleForClick = true;
+  };
+  void Press(int id, Vector2 pos);
+  void Move(int id, Vector2 pos);
+  void Release(int id, Vector2 pos, bool canceled);
+  Engine* engine_ = nullptr;
+  std::map<int, Pointer> pointers_;
+};
+
+namespace ui {
+// The topmost element under a screen point (pixels, bottom-left origin) that
+// catches the pointer: an enabled Graphic with raycastTarget, or a control with no
+// Graphic of its own; inside a CanvasGroup that blocks raycasts. nullptr if none.
+GameObject* FindTopmostAt(Vector2 screenPos);
+GameObject* FindTopmostAt(Engine& e, Vector2 screenPos);
+// Clicks the interactable Button on that active object (what "press NAME" does);
+// false when there is none or it is not interactable.
+bool PressButton(GameObject* go);
+// PressButton on the active objects of that name in scene order, until one takes it.
+bool PressButtonNamed(Engine& e, const std::string& name);
+// What the canvases draw, bottom to top.
+std::vector<UiDrawItem> CollectUiDrawList(Engine& e);
+// The nearest object at or above `from` with an enabled component implementing I.
+template <class I>
+GameObject* FindHandlerObject(GameObject* from);
+}  // namespace ui
+
+template <class I>
+GameObject* ui::FindHandlerObject(GameObject* from) {
+  for (Transform* t = from ? from->transform() : nullptr; t; t = t->parent())
+    for (auto& c : t->gameObject()->components())
+      if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return t->gameObject();
+  return nullptr;
+}
+
+}  // namespace engine
