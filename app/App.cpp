@@ -133,6 +133,8 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath) {
     std::fprintf(stderr, "Demo %s after %d frames in scene \"%s\"; saved files are in %s\n",
                  outcome.passed() ? "finished" : "stopped", runner.framesRun(),
                  engine->activeScene().name().c_str(), o.dataDir.c_str());
+  // Unload the scene while the trace still listens: its destroy callbacks may log.
+  engine->ResetToEmptyScene();
   hookup.reset();
   engine.reset();
   writer.Close();

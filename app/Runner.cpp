@@ -7,8 +7,11 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/gui/GuiModule.h"
 #include "platform/sdk/PushMessaging.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiModule.h"
 
 namespace ironvale {
 
@@ -87,23 +90,23 @@ bool LooksLikePath(const std::string& s) {
 }  // namespace
 
 std::optional<std::string> ReadTextField(engine::GameObject& go) {
-  std::optional<std::string> any;
+  if (engine::Text* label = go.GetComponent<engine::Text>()) return label->text;
   for (auto& c : go.components()) {
     const engine::FieldInfo* f = engine::FindField(*c, "text");
     if (!f || !f->get) continue;
     Json v = f->get(static_cast<const void*>(c.get()));
-    if (!v.is_string()) continue;
-    if (c->TypeName() == "Text") return v.get<std::string>();
-    if (!any) any = v.get<std::string>();
+    if (v.is_string()) return v.get<std::string>();
   }
-  return any;
+  return std::nullopt;
 }
 
 ScenarioHooks DefaultScenarioHooks() {
   ScenarioHooks h;
-  // The retained UI and the immediate GUI are not part of this build yet: no button
-  // can be found.
-  h.press = [](engine::Engine&, const std::string&) { return false; };
+  h.press = [](engine::Engine& e, const std::string& name) {
+    // A retained UI button is clicked at once; an immediate-GUI button gets a mouse
+    // press and release at its centre, which completes over the next two frames.
+    return engine::ui::PressButtonNamed(e, name) || engine::gui::QueuePressLabel(name);
+  };
   h.readText = [](engine::GameObject& go) { return ReadTextField(go); };
   h.push = [](const std::string& from, bool opened, const std::vector<std::string>& values) {
     engine::sdk::PushMessaging::DeliverValues(from, opened, values);
@@ -343,8 +346,9 @@ void ScenarioRunner::Start(const Scenario& s, const ScenarioCommand& c) {
   }
   engine::log::SetEcho(echo);
   if (!ok) {
+    // The first error is the cause (an unreadable build list, say).
     std::vector<std::string> e = lines.Errors();
-    Fail(2, "start: cannot load scene " + shown + (e.empty() ? "" : ": " + e.back()));
+    Fail(2, "start: cannot load scene " + shown + (e.empty() ? "" : ": " + e.front()));
   }
   if (echo)
     for (const engine::LogLine& l : lines.Lines())
