@@ -4,6 +4,7 @@
 
 #include "monetization/CustomAnalytics.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/sdk/PushMessaging.h"
 
 namespace ironvale {
@@ -12,21 +13,7 @@ namespace {
 using engine::sdk::DependencyStatus;
 using engine::sdk::PushMessaging;
 
-// Senders and values come from outside the game: control characters are shown
-// escaped so one message cannot forge extra log lines.
-std::string Printable(const std::string& s) {
-  std::string out;
-  for (unsigned char ch : s) {
-    if (ch < 0x20 || ch == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", ch);
-      out += buf;
-    } else {
-      out += static_cast<char>(ch);
-    }
-  }
-  return out;
-}
+using engine::log::Printable;
 
 // The text form of a message's value collection: the values in order, joined by
 // ", " inside brackets, e.g. [https://a.example/, promo].

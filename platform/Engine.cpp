@@ -642,19 +642,6 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
     if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
   return true;
 }
-std::string Printable(const std::string& s) {
-  std::string out;
-  for (unsigned char ch : s) {
-    if (ch < 0x20 || ch == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", ch);
-      out += buf;
-    } else {
-      out += static_cast<char>(ch);
-    }
-  }
-  return out;
-}
 }  // namespace
 
 // Only http and https links with a host and no spaces or control characters.
@@ -674,7 +661,7 @@ bool IsSafeLink(const std::string& url) {
 
 bool Engine::OpenURL(const std::string& url) {
   if (!IsSafeLink(url)) {
-    log::Error("Refused to open the link \"" + Printable(url) +
+    log::Error("Refused to open the link \"" + log::Printable(url) +
                "\": only http and https links are opened");
     Trace("link", {{"url", url}, {"opened", false}});
     return false;
@@ -687,7 +674,7 @@ bool Engine::OpenURL(const std::string& url) {
   std::string prog = "xdg-open";
   char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
   if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) {
-    log::Error("Could not start the link handler for \"" + Printable(url) + "\"");
+    log::Error("Could not start the link handler for \"" + log::Printable(url) + "\"");
     return false;
   }
   return true;

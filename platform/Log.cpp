@@ -31,6 +31,20 @@ void Write(LogLevel level, std::string_view text) {
     if (it != s.sinks.end()) it->second(level, text);
   }
 }
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char ch : text) {
+    if (ch < 0x20 || ch == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", ch);
+      out += buf;
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out;
+}
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 int AddSink(Sink sink) {

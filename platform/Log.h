@@ -20,6 +20,10 @@ void Info(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
 
+// Text from outside the game (links, message data) with control characters shown
+// as \xHH, so one value cannot forge extra log lines.
+std::string Printable(std::string_view text);
+
 using Sink = std::function<void(LogLevel, std::string_view)>;
 int AddSink(Sink sink);
 void RemoveSink(int id);
