@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "level/LevelTypes.h"
 #include "monetization/CustomAnalytics.h"
 #include "platform/EngineTypes.h"
 #include "platform/Registry.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
     engine::RegisterStandardTypes(r);  // retained UI, immediate GUI, media
     // Each subsystem adds its registration call here.
     RegisterStateTypes(r); RegisterAnalyticsTypes(r);
+    RegisterLevelTypes(r);
   });
 }
 

@@ -137,7 +137,7 @@ void CheckScenarioNames(const Scenario& s) {
       const engine::StaticOpInfo* sop = r.FindStaticOp(qualified);
       const bool staticFits = sop && sop->byArity.count(nargs);
       const engine::TypeInfo* t = r.FindType(type);
-      const engine::OpInfo* cop = t && t->isComponent ? t->FindOp(op) : nullptr;
+      const engine::OpInfo* cop = t && t->isComponent ? t->FindOp(op, nargs == 1) : nullptr;
       if (cop) {
         if (cop->arg == engine::ArgKind::None && nargs == 0) continue;
         if (cop->arg != engine::ArgKind::None && nargs == 1) {

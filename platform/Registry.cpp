@@ -71,6 +71,12 @@ const OpInfo* TypeInfo::FindOp(const std::string& n) const {
       if (o.name == n) return &o;
   return nullptr;
 }
+const OpInfo* TypeInfo::FindOp(const std::string& n, bool withArgument) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& o : t->ops)
+      if (o.name == n && (o.arg != ArgKind::None) == withArgument) return &o;
+  return FindOp(n);
+}
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   std::vector<const FieldInfo*> out;
   if (base) out = base->AllFields();
@@ -240,7 +246,8 @@ const FieldInfo* FindField(const Component& c, const std::string& name) {
 }
 
 bool CallOperation(Component& c, const std::string& name, const std::string* textArg) {
-  const OpInfo* op = FindOperation(c, name);
+  const TypeInfo* info = c.componentType().info;
+  const OpInfo* op = info ? info->FindOp(name, textArg != nullptr) : nullptr;
   if (!op) {
     log::Error(c.name() + ": " + c.TypeName() + " has no operation \"" + name + "\"");
     return false;

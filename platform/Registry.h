@@ -101,6 +101,9 @@ struct TypeInfo {
 
   const FieldInfo* FindField(const std::string& n) const;
   const OpInfo* FindOp(const std::string& n) const;
+  // Operations may share a name when one takes no argument and the other one
+  // argument: the one that fits, else the first of that name.
+  const OpInfo* FindOp(const std::string& n, bool withArgument) const;
   // Base type's fields first, then this type's, in declaration order.
   std::vector<const FieldInfo*> AllFields() const;
   bool IsA(const TypeInfo* other) const;
