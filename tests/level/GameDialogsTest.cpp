@@ -19,13 +19,13 @@ using ironvale::GameDialogs;
 using ironvale::GlobalScripts;
 namespace keys = ironvale::keys;
 
-using Dialogs = level_test::LevelScene;
+using GameDialogsScene = level_test::LevelScene;
 
 bool MusicPlaying() {
   return engine::GameObject::Find("Main Camera")->GetComponent<engine::AudioSource>()->isPlaying();
 }
 
-TEST_F(Dialogs, SuccessOpensOnceHoweverOftenItIsReported) {
+TEST_F(GameDialogsScene, SuccessOpensOnceHoweverOftenItIsReported) {
   LoadAndPlay();
   PlayerPrefs::SetInt(keys::InventoryStoredToLoad, 1);
   // Two objectives-complete reports in quick succession.
@@ -50,7 +50,7 @@ TEST_F(Dialogs, SuccessOpensOnceHoweverOftenItIsReported) {
   EXPECT_FALSE(PlayerPrefs::HasKey(keys::onfail));
 }
 
-TEST_F(Dialogs, FailureOpensOnceWhileEveryCallReports) {
+TEST_F(GameDialogsScene, FailureOpensOnceWhileEveryCallReports) {
   LoadAndPlay();
   // The weapon running dry schedules a call every frame.
   for (int i = 0; i < 5; ++i) {
@@ -66,7 +66,7 @@ TEST_F(Dialogs, FailureOpensOnceWhileEveryCallReports) {
   EXPECT_EQ(PlayerPrefs::GetInt(keys::onfail), 1);
 }
 
-TEST_F(Dialogs, FailureCounterCyclesOverConsecutiveFailures) {
+TEST_F(GameDialogsScene, FailureCounterCyclesOverConsecutiveFailures) {
   std::vector<int> seen;
   for (int i = 0; i < 6; ++i) {
     LoadLevel();
@@ -81,7 +81,7 @@ TEST_F(Dialogs, FailureCounterCyclesOverConsecutiveFailures) {
   EXPECT_EQ(PlayerPrefs::GetInt(keys::onfail), 0);
 }
 
-TEST_F(Dialogs, CommercialBreakLoadsThenFreezes) {
+TEST_F(GameDialogsScene, CommercialBreakLoadsThenFreezes) {
   LoadAndPlay();
   dialogs()->Dia_CommercialBreak();
   EXPECT_TRUE(Active("CommercialPanel"));
@@ -92,7 +92,7 @@ TEST_F(Dialogs, CommercialBreakLoadsThenFreezes) {
   EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
-TEST_F(Dialogs, CommercialBreakRightAfterARatingAnswerSkipsTheDelayAndTheFreeze) {
+TEST_F(GameDialogsScene, CommercialBreakRightAfterARatingAnswerSkipsTheDelayAndTheFreeze) {
   LoadAndPlay();
   gm()->OnRated();
   dialogs()->Dia_CommercialBreak();
@@ -107,7 +107,7 @@ TEST_F(Dialogs, CommercialBreakRightAfterARatingAnswerSkipsTheDelayAndTheFreeze)
   EXPECT_TRUE(Active("LoadingPannel"));
 }
 
-TEST_F(Dialogs, TimesUpStopsTheRunningDelayAndStartsItsOwn) {
+TEST_F(GameDialogsScene, TimesUpStopsTheRunningDelayAndStartsItsOwn) {
   LoadAndPlay();
   PlayerPrefs::SetInt(keys::InventoryStoredToLoad, 1);
   dialogs()->ShowAdd();
@@ -140,9 +140,10 @@ struct NextCase {
   bool unlocked;
 };
 
-class NextButton : public level_test::LevelScene, public ::testing::WithParamInterface<NextCase> {};
+class GameDialogsNext : public level_test::LevelScene,
+                        public ::testing::WithParamInterface<NextCase> {};
 
-TEST_P(NextButton, StoresUnlocksAndLoadsTheNextLevel) {
+TEST_P(GameDialogsNext, StoresUnlocksAndLoadsTheNextLevel) {
   const NextCase& c = GetParam();
   PlayerPrefs::SetInt(keys::CurrentLevel, c.currentLevel);
   PlayerPrefs::SetInt(keys::LevelOpen, c.levelOpen);
@@ -167,7 +168,7 @@ TEST_P(NextButton, StoresUnlocksAndLoadsTheNextLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Levels, NextButton,
+    Levels, GameDialogsNext,
     ::testing::Values(NextCase{4, 4, 5, 5, "GamePlay 7", 5, true},     // the highest unlocked
                       NextCase{2, 6, 3, 6, "GamePlay 7", 3, false},    // a replay
                       NextCase{9, 9, 10, 10, "GamePlay 7", 10, true},  // unlocks the last
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(info.param.levelOpen);
     });
 
-TEST_F(Dialogs, NextLogsTheLevelsItCompares) {
+TEST_F(GameDialogsScene, NextLogsTheLevelsItCompares) {
   PlayerPrefs::SetInt(keys::CurrentLevel, 4);
   PlayerPrefs::SetInt(keys::LevelOpen, 4);
   LoadAndPlay();
@@ -190,7 +191,7 @@ TEST_F(Dialogs, NextLogsTheLevelsItCompares) {
                                       "LevelOpen Increment 5"}));
 }
 
-TEST_F(Dialogs, ResetLevelLoadsGamePlayAndStartsTheCurrentController) {
+TEST_F(GameDialogsScene, ResetLevelLoadsGamePlayAndStartsTheCurrentController) {
   LoadLevel();
   Frames(10);  // frozen behind Play
   dialogs()->resetLevel();
@@ -211,7 +212,7 @@ TEST_F(Dialogs, ResetLevelLoadsGamePlayAndStartsTheCurrentController) {
   EXPECT_EQ(loads, std::vector<std::string>{"GamePlay"});
 }
 
-TEST_F(Dialogs, ResumeButtonUnfreezesAndRestartsTheMusic) {
+TEST_F(GameDialogsScene, ResumeButtonUnfreezesAndRestartsTheMusic) {
   LoadAndPlay();
   dialogs()->Dia_Failed();
   Time::SetTimeScale(0);
@@ -224,7 +225,7 @@ TEST_F(Dialogs, ResumeButtonUnfreezesAndRestartsTheMusic) {
   EXPECT_EQ(OneShots("Dialogs"), (std::vector<std::string>{"level_fail", "click"}));
 }
 
-TEST_F(Dialogs, StartingDialogsClearTheOutcomeFlags) {
+TEST_F(GameDialogsScene, StartingDialogsClearTheOutcomeFlags) {
   GameDialogs::isGameOver = true;
   GameDialogs::rateUsFlag = true;
   LoadLevel();
@@ -233,7 +234,7 @@ TEST_F(Dialogs, StartingDialogsClearTheOutcomeFlags) {
   EXPECT_EQ(GameDialogs::instance.get(), dialogs());
 }
 
-TEST_F(Dialogs, AnObjectWithoutAnAudioSourceStaysSilent) {
+TEST_F(GameDialogsScene, AnObjectWithoutAnAudioSourceStaysSilent) {
   eng->ResetToEmptyScene();
   auto* d = engine::GameObject::Create("Dialogs")->AddComponent<GameDialogs>();
   eng.log().Clear();

@@ -20,9 +20,9 @@ using ironvale::GameManager1;
 using ironvale::TimeController;
 namespace keys = ironvale::keys;
 
-using PlayController = level_test::LevelScene;
+using GameManager1Scene = level_test::LevelScene;
 
-TEST_F(PlayController, FreezesHalfASecondAfterLoadAndPlayStartsTheLevel) {
+TEST_F(GameManager1Scene, FreezesHalfASecondAfterLoadAndPlayStartsTheLevel) {
   LoadLevel();
   Frames(3);  // 0.4 s in
   EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -66,7 +66,7 @@ TEST_F(PlayController, FreezesHalfASecondAfterLoadAndPlayStartsTheLevel) {
   EXPECT_FALSE(Active("ControlGuide"));
 }
 
-TEST_F(PlayController, RestartTappedThreeTimesReportsThreeTimesAndReloadsOnce) {
+TEST_F(GameManager1Scene, RestartTappedThreeTimesReportsThreeTimesAndReloadsOnce) {
   LoadAndPlay();
   dialogs()->Dia_Failed();
   GameManager1* before = gm();
@@ -84,7 +84,7 @@ TEST_F(PlayController, RestartTappedThreeTimesReportsThreeTimesAndReloadsOnce) {
   EXPECT_EQ(gm()->addcall, 0);
 }
 
-TEST_F(PlayController, MainReportsAndLoadsTheModeSelection) {
+TEST_F(GameManager1Scene, MainReportsAndLoadsTheModeSelection) {
   LoadAndPlay(12);
   dialogs()->Dia_Failed();
   ASSERT_TRUE(engine::ui::PressButtonNamed(*eng, "MainBtn"));
@@ -93,7 +93,7 @@ TEST_F(PlayController, MainReportsAndLoadsTheModeSelection) {
   EXPECT_EQ(loads, std::vector<std::string>{"ModeSelection"});
 }
 
-TEST_F(PlayController, PauseAndResumeGoThroughTheDialogs) {
+TEST_F(GameManager1Scene, PauseAndResumeGoThroughTheDialogs) {
   LoadAndPlay();
   Frames(1);
   ASSERT_TRUE(engine::ui::PressButtonNamed(*eng, "PauseBtn"));
@@ -112,7 +112,7 @@ TEST_F(PlayController, PauseAndResumeGoThroughTheDialogs) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
-TEST_F(PlayController, SuccessAfterWithAndWithoutNoNext) {
+TEST_F(GameManager1Scene, SuccessAfterWithAndWithoutNoNext) {
   // The scene binds both forms under one name: no argument, or a bool.
   struct Case {
     const char* arg;
@@ -135,7 +135,7 @@ TEST_F(PlayController, SuccessAfterWithAndWithoutNoNext) {
   }
 }
 
-TEST_F(PlayController, AltAddsAfterChoosesTheRatingPromptOnTheSecondAndFifthCycle) {
+TEST_F(GameManager1Scene, AltAddsAfterChoosesTheRatingPromptOnTheSecondAndFifthCycle) {
   struct Case {
     int addcall;
     int rateSeen;  // -1: not stored
@@ -169,7 +169,7 @@ TEST_F(PlayController, AltAddsAfterChoosesTheRatingPromptOnTheSecondAndFifthCycl
   }
 }
 
-TEST_F(PlayController, AltAddsShowTheLoadingPanelThenFreezeUntilTheAdsPanelCloses) {
+TEST_F(GameManager1Scene, AltAddsShowTheLoadingPanelThenFreezeUntilTheAdsPanelCloses) {
   LoadAndPlay();
   gm()->ShowAltAdds();
   EXPECT_EQ(gm()->addcall, 1);
@@ -196,7 +196,7 @@ TEST_F(PlayController, AltAddsShowTheLoadingPanelThenFreezeUntilTheAdsPanelClose
   EXPECT_FALSE(Obj("mobileControls")->activeSelf());
 }
 
-TEST_F(PlayController, RatingAnswersAreStored) {
+TEST_F(GameManager1Scene, RatingAnswersAreStored) {
   LoadAndPlay();
   gm()->OnRated();
   EXPECT_TRUE(GameDialogs::rateUsFlag);
@@ -206,7 +206,7 @@ TEST_F(PlayController, RatingAnswersAreStored) {
   EXPECT_EQ(PlayerPrefs::GetInt(keys::RateSeen), 2);
 }
 
-TEST_F(PlayController, QuittingDuringALevelStoresInventoryStoredToLoadInTheSavedFile) {
+TEST_F(GameManager1Scene, QuittingDuringALevelStoresInventoryStoredToLoadInTheSavedFile) {
   LoadAndPlay();
   dialogs()->Dia_Success();  // stores 0 ...
   EXPECT_EQ(PlayerPrefs::GetInt(keys::InventoryStoredToLoad, -1), 0);
@@ -214,7 +214,7 @@ TEST_F(PlayController, QuittingDuringALevelStoresInventoryStoredToLoadInTheSaved
   EXPECT_EQ(SavedInt(keys::InventoryStoredToLoad), 1);
 }
 
-TEST_F(PlayController, InstanceIsTheCurrentScenesController) {
+TEST_F(GameManager1Scene, InstanceIsTheCurrentScenesController) {
   LoadLevel();
   const engine::StaticFieldInfo* f = engine::Registry::Get().FindStatic("GameManager1.instance");
   ASSERT_NE(f, nullptr);

@@ -12,7 +12,7 @@ namespace {
 
 using ironvale::TimeController;
 
-TEST(TimeDisplay, MinutesAndTwoDigitSeconds) {
+TEST(TimeControllerDisplay, MinutesAndTwoDigitSeconds) {
   struct Case {
     float seconds;
     const char* shown;
@@ -24,9 +24,9 @@ TEST(TimeDisplay, MinutesAndTwoDigitSeconds) {
     EXPECT_EQ(TimeController::FormatTime(c.seconds), c.shown) << c.seconds;
 }
 
-using Timer = level_test::LevelScene;
+using TimeControllerScene = level_test::LevelScene;
 
-TEST_F(Timer, SlotIsTheLevelIndexModTen) {
+TEST_F(TimeControllerScene, SlotIsTheLevelIndexModTen) {
   struct Case {
     int index;
     int slot;
@@ -42,7 +42,7 @@ TEST_F(Timer, SlotIsTheLevelIndexModTen) {
   }
 }
 
-TEST_F(Timer, AttackModeComesTenSecondsBelowTheLimit) {
+TEST_F(TimeControllerScene, AttackModeComesTenSecondsBelowTheLimit) {
   LoadAndPlay(0);  // limit 90
   ASSERT_FALSE(TimeController::isAttackMode);
   int frames = 0;
@@ -53,7 +53,7 @@ TEST_F(Timer, AttackModeComesTenSecondsBelowTheLimit) {
   }
 }
 
-TEST_F(Timer, CountdownHoldsWhilePaused) {
+TEST_F(TimeControllerScene, CountdownHoldsWhilePaused) {
   LoadAndPlay(0);
   const float before = timer()->timeToCompleteLevel;
   TimeController::isGamePaused = true;
@@ -64,7 +64,7 @@ TEST_F(Timer, CountdownHoldsWhilePaused) {
   EXPECT_LT(timer()->timeToCompleteLevel, before);
 }
 
-TEST_F(Timer, AZeroSecondSlotTimesOutOnTheFirstFrameAndOnlyOnce) {
+TEST_F(TimeControllerScene, AZeroSecondSlotTimesOutOnTheFirstFrameAndOnlyOnce) {
   LoadLevel(5);  // slot 5: 0 seconds; the first frame already took it below 0
   EXPECT_TRUE(TimeController::isTimeOver);
   EXPECT_TRUE(Active("TimeUpBanner"));
@@ -81,7 +81,7 @@ TEST_F(Timer, AZeroSecondSlotTimesOutOnTheFirstFrameAndOnlyOnce) {
   EXPECT_EQ(Obj("TimeLabel")->GetComponent<engine::Text>()->text, "00:00");
 }
 
-TEST_F(Timer, FailTimeRestartsTenSecondsAndTimesOutAgain) {
+TEST_F(TimeControllerScene, FailTimeRestartsTenSecondsAndTimesOutAgain) {
   LoadLevel(5);
   Frames(10);  // timed out, then frozen behind Play
   Obj("TimeUpBanner")->SetActive(false);
@@ -99,7 +99,7 @@ TEST_F(Timer, FailTimeRestartsTenSecondsAndTimesOutAgain) {
   EXPECT_EQ(Events("level_started_GamePlay_Fail_Level_5"), 2);
 }
 
-TEST_F(Timer, ATableWithoutTheSlotIsOneErrorLine) {
+TEST_F(TimeControllerScene, ATableWithoutTheSlotIsOneErrorLine) {
   eng->ResetToEmptyScene();
   ironvale::GlobalScripts::CurrLevelIndex = 5;
   auto* t = engine::GameObject::Create("Timer")->AddComponent<TimeController>();
