@@ -3,9 +3,12 @@
 #include <mutex>
 
 #include "level/LevelTypes.h"
+#include "level/LevelTypesObjectives.h"
+#include "menus/MenuTypes.h"
 #include "monetization/CustomAnalytics.h"
 #include "platform/EngineTypes.h"
 #include "platform/Registry.h"
+#include "platform/packages/SpaceBackdrop.h"
 #include "state/GlobalScripts.h"
 
 namespace ironvale {
@@ -19,6 +22,7 @@ void RegisterGameTypes() {
     // Each subsystem adds its registration call here.
     RegisterStateTypes(r); RegisterAnalyticsTypes(r);
     RegisterLevelTypes(r);
+    RegisterObjectiveTypes(r); RegisterMenuTypes(r); engine::RegisterSpaceBackdropTypes(r);
   });
 }
 

@@ -21,7 +21,7 @@ class LevelManger : public engine::Component {
   // The most recently started set-up.
   static inline engine::Ref<LevelManger> Inatance;
 
-  std::vector<engine::Material> skybox;                  // slots 0-4
+  std::vector<engine::Material> skybox;                       // slots 0-4
   std::vector<engine::Ref<engine::GameObject>> ActiveLevels;  // slot = level - 1, 24 entries
   engine::Ref<engine::Text> textStatment;
   engine::AudioClip clip;

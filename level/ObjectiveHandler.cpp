@@ -108,8 +108,9 @@ void ObjectiveHandler::LevelCompleted() {
   if (GameManager1::instance)
     GameManager1::instance->OnSuccessAfter();
   else
-    engine::Debug::LogError(name() + ": ObjectiveHandler found no play controller to report the "
-                                     "completed level to");
+    engine::Debug::LogError(name() +
+                            ": ObjectiveHandler found no play controller to report the "
+                            "completed level to");
   engine::Debug::Log("Level completed");
   const engine::Vector3 at = fbtn->transform()->localPosition();
   engine::PlayerPrefs::SetFloat(keys::xx, at.x);
@@ -173,9 +174,7 @@ void ObjectiveHandler::settextontext(std::string settext) {
 
 void ObjectiveHandler::on_highlightedtext() { Banner(*lastcheckpointtext).SetActive(true); }
 
-void ObjectiveHandler::off_highlightedtext() {
-  Banner(*lastcheckpointtext).SetActive(false);
-}
+void ObjectiveHandler::off_highlightedtext() { Banner(*lastcheckpointtext).SetActive(false); }
 
 void ObjectiveHandler::setcheck() { AS_BulletHiter::chek = true; }
 

@@ -23,12 +23,12 @@ class ObjectiveHandler : public engine::Component {
   // The tracker of the current scene.
   static inline engine::Ref<ObjectiveHandler> instance;
 
-  std::vector<Level> AllObjectives;  // indexed by the global level index
+  std::vector<Level> AllObjectives;   // indexed by the global level index
   engine::Ref<engine::Image> toFade;  // full-screen overlay of the fade
   int currentLevel = 0;
   bool Started = false;
   int Progress = 0;
-  int Enemies = 0;  // kills the current Kill objective still needs
+  int Enemies = 0;                               // kills the current Kill objective still needs
   engine::Ref<engine::Text> lastcheckpointtext;  // its parent object is the banner
   bool fading = false;
   bool fadeIn = false;
@@ -44,6 +44,7 @@ class ObjectiveHandler : public engine::Component {
   void Progressed();
   void checklastobjective(std::string text);
   void settextontext(std::string settext);
+  void settextontext() { settextontext(""); }  // no text given: an empty banner
   void on_highlightedtext();
   void off_highlightedtext();
   void setcheck();
