@@ -2,7 +2,8 @@
 # Installs the Debian packages the game needs to build, test and play.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
-          googletest libbenchmark-dev libjpeg62-turbo-dev libpng-dev)
+          googletest libbenchmark-dev libjpeg62-turbo-dev libpng-dev
+          libssl-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
