@@ -7,6 +7,7 @@
 #include "platform/gui/GuiTypes.h"
 #include "platform/media/MediaModule.h"
 #include "platform/media/MediaTypes.h"
+#include "platform/net/FetchModule.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiTypes.h"
 
@@ -27,6 +28,7 @@ void InstallStandardModules(Engine& e) {
   if (!e.GetModule<UiModule>()) e.AddModule(std::make_unique<UiModule>());
   if (!e.GetModule<GuiModule>()) e.AddModule(std::make_unique<GuiModule>());
   if (!e.GetModule<MediaModule>()) e.AddModule(std::make_unique<MediaModule>());
+  if (!e.GetModule<FetchModule>()) e.AddModule(std::make_unique<FetchModule>());
 }
 
 }  // namespace engine

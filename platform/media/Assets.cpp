@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/media/ImageDecode.h"
 
 namespace engine {
 
@@ -107,6 +108,50 @@ int Texture2D::width() const {
 int Texture2D::height() const {
   Measure();
   return height_;
+}
+
+Texture2D::Texture2D(int w, int h, TextureFormat fmt, bool mipChain)
+    : width_(w > 0 ? w : 0), height_(h > 0 ? h : 0), sized_(true), format_(fmt), mipChain_(mipChain) {}
+
+bool Texture2D::LoadImage(const std::vector<unsigned char>& bytes) {
+  return LoadImage(bytes.data(), bytes.size());
+}
+
+bool Texture2D::LoadImage(const unsigned char* data, size_t size) {
+  auto decoded = std::make_shared<PixelBuffer>();
+  std::string error;
+  if (!DecodePicture(data, size, kMaxPictureSide, *decoded, error)) {
+    error_ = error;
+    return false;
+  }
+  error_.clear();
+  width_ = decoded->width;
+  height_ = decoded->height;
+  sized_ = true;
+  format_ = TextureFormat::RGBA32;
+  pixels_ = std::move(decoded);
+  return true;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  if (!pixels_ || x < 0 || y < 0 || x >= pixels_->width || y >= pixels_->height) return {0, 0, 0, 0};
+  const size_t row = static_cast<size_t>(pixels_->height - 1 - y);
+  const unsigned char* p = pixels_->rgba.data() + (row * pixels_->width + x) * 4;
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Sprite Sprite::Create(const Texture2D& texture, const Rect& rect, Vector2 pivot) {
+  Sprite s;
+  static_cast<Texture2D&>(s) = texture;
+  s.rect_ = rect;
+  s.pivot_ = pivot;
+  s.created_ = true;
+  return s;
+}
+
+Rect Sprite::rect() const {
+  if (created_) return rect_;
+  return {0, 0, static_cast<float>(width()), static_cast<float>(height())};
 }
 
 float AudioClip::length() const {

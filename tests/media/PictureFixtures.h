@@ -1,0 +1,40 @@
+#pragma once
+// Tiny pictures made with the real encoders (libpng, libjpeg), so the decoder is
+// tested against what ordinary tools write.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace picture_fixtures {
+
+using Bytes = std::vector<unsigned char>;
+
+struct PngSpec {
+  int width = 1;
+  int height = 1;
+  int colorType = 6;  // PNG_COLOR_TYPE_*: 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
+  int bitDepth = 8;
+  bool interlaced = false;
+  Bytes rows;                // packed rows, top row first, as the PNG stores them
+  Bytes palette;             // RGB triples for colour type 3
+  Bytes paletteAlpha;        // tRNS entries for colour type 3
+};
+Bytes EncodePng(const PngSpec& spec);
+// 8-bit RGBA, rows top first.
+Bytes EncodePngRgba(int w, int h, const Bytes& rgba);
+
+struct JpegSpec {
+  int width = 1;
+  int height = 1;
+  int components = 3;  // 1 gray, 3 RGB
+  int quality = 95;
+  bool progressive = false;
+  Bytes samples;  // rows top first
+};
+Bytes EncodeJpeg(const JpegSpec& spec);
+// A w x h picture of one colour.
+Bytes SolidJpeg(int w, int h, unsigned char r, unsigned char g, unsigned char b);
+
+void WriteFile(const std::filesystem::path& p, const Bytes& b);
+
+}  // namespace picture_fixtures
