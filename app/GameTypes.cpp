@@ -5,6 +5,7 @@
 #include "level/LevelTypes.h"
 #include "level/LevelTypesObjectives.h"
 #include "menus/MenuTypes.h"
+#include "monetization/AdsTypes.h"
 #include "monetization/CustomAnalytics.h"
 #include "platform/EngineTypes.h"
 #include "platform/Registry.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
     // Each subsystem adds its registration call here.
     RegisterStateTypes(r); RegisterAnalyticsTypes(r);
     RegisterLevelTypes(r);
+    RegisterAdsTypes(r);
     RegisterObjectiveTypes(r); RegisterMenuTypes(r); engine::RegisterSpaceBackdropTypes(r);
   });
 }

@@ -22,6 +22,11 @@ namespace ironvale {
 
 enum class BannerPostion { TopLeft = 0, TopRight = 1 };
 
+// True while the trigger's scene is being unloaded. Triggers then skip their calls:
+// the facade is being torn down with the rest, and the next scene's facade sets the
+// banners up again when it starts.
+bool AdsSceneClosing(const engine::Component& trigger);
+
 class OrvellaAds : public engine::Component {
  public:
   // The current facade. Kept between calls; looked up again once it is gone.

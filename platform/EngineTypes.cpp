@@ -8,6 +8,7 @@
 #include "platform/media/MediaModule.h"
 #include "platform/media/MediaTypes.h"
 #include "platform/net/FetchModule.h"
+#include "platform/sdk/AdSdk.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiTypes.h"
 
@@ -29,6 +30,7 @@ void InstallStandardModules(Engine& e) {
   if (!e.GetModule<GuiModule>()) e.AddModule(std::make_unique<GuiModule>());
   if (!e.GetModule<MediaModule>()) e.AddModule(std::make_unique<MediaModule>());
   if (!e.GetModule<FetchModule>()) e.AddModule(std::make_unique<FetchModule>());
+  if (!e.GetModule<sdk::AdSdkModule>()) e.AddModule(std::make_unique<sdk::AdSdkModule>());
 }
 
 }  // namespace engine
