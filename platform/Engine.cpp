@@ -48,6 +48,12 @@ const char* PlatformName(RuntimePlatform p) {
   return p == RuntimePlatform::Android ? "android" : "desktop";
 }
 
+// By index: a module may install another module while the engine calls them.
+template <class F>
+void Engine::ForEachModule(F&& fn) {
+  for (size_t i = 0; i < modules_.size(); ++i) fn(*modules_[i]);
+}
+
 Engine& Engine::Current() {
   if (!g_current) throw std::logic_error("no engine is running");
   return *g_current;
@@ -106,7 +112,7 @@ void Engine::Frame(double unscaledDt) {
       time_.deltaTime = time_.fixedDeltaTime;
       time_.fixedTime += step;
       RunList<&Component::FixedUpdate>(*this, typeOrder_[1], lists_[1], "FixedUpdate");
-      for (auto& m : modules_) m->PhysicsStep(time_.fixedDeltaTime);
+      ForEachModule([&](EngineModule& m) { m.PhysicsStep(time_.fixedDeltaTime); });
     }
     time_.inFixedStep = false;
     time_.deltaTime = frameDt;
@@ -114,16 +120,16 @@ void Engine::Frame(double unscaledDt) {
   // (4) start
   RunStarts();
   // (5) frame updates
-  for (auto& m : modules_) m->BeforeUpdate();
+  ForEachModule([&](EngineModule& m) { m.BeforeUpdate(); });
   RunList<&Component::Update>(*this, typeOrder_[0], lists_[0], "Update");
   // (6) delayed calls and routines that are due
   scheduler_.RunDue();
   // (7) late updates
   RunList<&Component::LateUpdate>(*this, typeOrder_[2], lists_[2], "LateUpdate");
   // (8) GUI pass
-  for (auto& m : modules_) m->BeforeGui();
+  ForEachModule([&](EngineModule& m) { m.BeforeGui(); });
   RunList<&Component::OnGUI>(*this, typeOrder_[3], lists_[3], "OnGUI");
-  for (auto& m : modules_) m->AfterGui();
+  ForEachModule([&](EngineModule& m) { m.AfterGui(); });
   // (9) end of frame
   EndOfFrame();
 }
@@ -199,7 +205,7 @@ void Engine::EndOfFrame() {
     if (Object* o = destroyQueue_[i].get()) DestroyNow(o);
   destroyQueue_.clear();
   CompactUpdateLists();
-  for (auto& m : modules_) m->EndOfFrame();
+  ForEachModule([&](EngineModule& m) { m.EndOfFrame(); });
   ProcessSceneRequest();
 }
 
@@ -520,7 +526,7 @@ bool Engine::LoadSceneEntry(const std::string& file, int index, const std::strin
   scene_->live_ = true;
   Trace("scene", {{"index", index}, {"name", name}});
   ActivateLoadedScene();
-  for (auto& m : modules_) m->OnSceneLoaded();
+  ForEachModule([&](EngineModule& m) { m.OnSceneLoaded(); });
   return true;
 }
 
@@ -533,7 +539,7 @@ void Engine::ActivateLoadedScene() {
 
 void Engine::UnloadActiveScene() {
   if (!scene_) return;
-  for (auto& m : modules_) m->OnSceneUnloading();
+  ForEachModule([&](EngineModule& m) { m.OnSceneUnloading(); });
   scene_->live_ = false;
   std::vector<Ref<GameObject>> order;
   for (GameObject* g : scene_->AllObjectsInOrder()) order.emplace_back(g);

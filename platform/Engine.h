@@ -189,6 +189,8 @@ class Engine {
   void RunPhase(Phase p, const char* callback);
   void EndOfFrame();
   void ProcessSceneRequest();
+  template <class F>
+  void ForEachModule(F&& fn);
 
   EngineConfig config_;
   TimeState time_;
