@@ -4,6 +4,7 @@
 
 #include "level/LevelTypes.h"
 #include "level/LevelTypesObjectives.h"
+#include "menus/ConsentTypes.h"
 #include "menus/MenuTypes.h"
 #include "monetization/AdsTypes.h"
 #include "monetization/CustomAnalytics.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     // Each subsystem adds its registration call here.
     RegisterStateTypes(r); RegisterAnalyticsTypes(r);
     RegisterLevelTypes(r);
+    RegisterConsentTypes(r);
     RegisterAdsTypes(r);
     RegisterObjectiveTypes(r); RegisterMenuTypes(r); engine::RegisterSpaceBackdropTypes(r);
   });

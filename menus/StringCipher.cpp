@@ -62,8 +62,7 @@ std::string StringCipher::Encrypt(const std::string& plainText, const std::strin
     std::vector<unsigned char> out(2 * kBytes);
     if (!c::SecureRandomBytes(out.data(), out.size())) return {};  // salt, then IV
     KeyBuffer key;
-    if (!c::Pbkdf2HmacSha1(passPhrase, out.data(), kBytes, DerivationIterations, key.bytes,
-                           kBytes))
+    if (!c::Pbkdf2HmacSha1(passPhrase, out.data(), kBytes, DerivationIterations, key.bytes, kBytes))
       return {};
     const c::Rijndael cipher(key.bytes, kBytes, kBytes);
     const std::vector<unsigned char> body =
@@ -83,8 +82,7 @@ std::string StringCipher::Decrypt(const std::string& cipherText, const std::stri
     if (!c::Base64Decode(cipherText, all)) return {};
     if (all.size() < 3 * kBytes || (all.size() - 2 * kBytes) % kBytes != 0) return {};
     KeyBuffer key;
-    if (!c::Pbkdf2HmacSha1(passPhrase, all.data(), kBytes, DerivationIterations, key.bytes,
-                           kBytes))
+    if (!c::Pbkdf2HmacSha1(passPhrase, all.data(), kBytes, DerivationIterations, key.bytes, kBytes))
       return {};
     const c::Rijndael cipher(key.bytes, kBytes, kBytes);
     std::vector<unsigned char> plain;

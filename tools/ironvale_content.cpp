@@ -1,8 +1,9 @@
 // ironvale-content: encrypts and decrypts the game's content texts (the privacy
 // text under assets/streaming/) in the format the game reads.
 //
-//   ironvale-content encrypt --settings assets/content.json --in policy.txt --out assets/streaming/UserContent.txt
-//   ironvale-content decrypt --passphrase-file pass.txt < assets/streaming/UserContent.txt
+//   ironvale-content encrypt --settings assets/content.json --in policy.txt --out
+//   assets/streaming/UserContent.txt ironvale-content decrypt --passphrase-file pass.txt <
+//   assets/streaming/UserContent.txt
 //
 // Exit codes: 0 done, 1 the text does not decrypt, 2 bad arguments or a file error.
 #include <unistd.h>
@@ -99,8 +100,7 @@ int main(int argc, char** argv) {
     auto content = ReadFile(*settingsFile, error);
     if (!content) return Fail(error);
     nlohmann::json j = nlohmann::json::parse(*content, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-      return Fail(*settingsFile + " is not a JSON object");
+    if (j.is_discarded() || !j.is_object()) return Fail(*settingsFile + " is not a JSON object");
     auto it = j.find("cipherPassphrase");
     if (it == j.end() || !it->is_string())
       return Fail(*settingsFile + " has no \"cipherPassphrase\" text");

@@ -1,10 +1,13 @@
 // ironvale-make-pictures OUTDIR: draws the consent screen's three pictures
 // (UserSplash.jpg, ConsentS1.jpg, ConsentS2.jpg) and writes them as baseline JPEGs.
 // Run once when the look changes; the results are committed under assets/streaming/.
+// clang-format off
 #include <cstdio>  // before jpeglib.h, which needs FILE and size_t
+#include <jpeglib.h>
+// clang-format on
+
 #include <cstdlib>
 #include <cstring>
-#include <jpeglib.h>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -37,21 +40,36 @@ struct Picture {
 // A 5 x 7 block font, just the letters the pictures use.
 const char* Glyph(char c) {
   switch (c) {
-    case 'A': return "01110100011000111111100011000110001";
-    case 'C': return "01110100011000010000100001000101110";
-    case 'D': return "11110100011000110001100011000111110";
-    case 'E': return "11111100001000011110100001000011111";
-    case 'G': return "01110100011000010111100011000101111";
-    case 'I': return "01110001000010000100001000010001110";
-    case 'K': return "10001100101010011000101001001010001";
-    case 'L': return "10000100001000010000100001000011111";
-    case 'N': return "10001110011010110011100011000110001";
-    case 'O': return "01110100011000110001100011000101110";
-    case 'R': return "11110100011000111110101001001010001";
-    case 'S': return "01111100001000001110000010000111110";
-    case 'T': return "11111001000010000100001000010000100";
-    case 'V': return "10001100011000110001100010101000100";
-    default: return nullptr;
+    case 'A':
+      return "01110100011000111111100011000110001";
+    case 'C':
+      return "01110100011000010000100001000101110";
+    case 'D':
+      return "11110100011000110001100011000111110";
+    case 'E':
+      return "11111100001000011110100001000011111";
+    case 'G':
+      return "01110100011000010111100011000101111";
+    case 'I':
+      return "01110001000010000100001000010001110";
+    case 'K':
+      return "10001100101010011000101001001010001";
+    case 'L':
+      return "10000100001000010000100001000011111";
+    case 'N':
+      return "10001110011010110011100011000110001";
+    case 'O':
+      return "01110100011000110001100011000101110";
+    case 'R':
+      return "11110100011000111110101001001010001";
+    case 'S':
+      return "01111100001000001110000010000111110";
+    case 'T':
+      return "11111001000010000100001000010000100";
+    case 'V':
+      return "10001100011000110001100010101000100";
+    default:
+      return nullptr;
   }
 }
 
@@ -63,8 +81,8 @@ void Text(Picture& p, const std::string& s, int x, int y, int scale, int r, int 
       for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 5; ++col)
           if (bits[row * 5 + col] == '1')
-            p.Fill(x + col * scale, y + row * scale, x + (col + 1) * scale,
-                   y + (row + 1) * scale, r, g, b);
+            p.Fill(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale,
+                   r, g, b);
     x += 6 * scale;
   }
 }
@@ -137,8 +155,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  const std::pair<const char*, Picture> pictures[] = {
-      {"UserSplash.jpg", Splash()}, {"ConsentS1.jpg", Consent(false)}, {"ConsentS2.jpg", Consent(true)}};
+  const std::pair<const char*, Picture> pictures[] = {{"UserSplash.jpg", Splash()},
+                                                      {"ConsentS1.jpg", Consent(false)},
+                                                      {"ConsentS2.jpg", Consent(true)}};
   for (const auto& [name, picture] : pictures) {
     const std::string path = dir + "/" + name;
     if (!WriteJpeg(picture, path)) {

@@ -32,7 +32,7 @@ class Rijndael {
   size_t nb_;  // block size in 32-bit columns
   size_t nk_;  // key size in 32-bit words
   int rounds_;
-  int shift_[4];  // left rotation of each state row in ShiftRows
+  int shift_[4];                    // left rotation of each state row in ShiftRows
   std::vector<uint8_t> roundKeys_;  // (rounds + 1) blocks
 };
 

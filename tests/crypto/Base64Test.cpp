@@ -1,6 +1,6 @@
-#include "platform/crypto/Base64.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/crypto/Base64.h"
 
 namespace {
 
@@ -18,9 +18,14 @@ std::string Dec(std::string_view text, bool* ok = nullptr) {
 TEST(Base64Test, EncodesAndDecodesTheStandardTable) {
   struct Case {
     std::string plain, encoded;
-  } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-               {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
-               {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "+/+/"}};
+  } cases[] = {{"", ""},
+               {"f", "Zg=="},
+               {"fo", "Zm8="},
+               {"foo", "Zm9v"},
+               {"foob", "Zm9vYg=="},
+               {"fooba", "Zm9vYmE="},
+               {"foobar", "Zm9vYmFy"},
+               {"\xfb\xff\xbf", "+/+/"}};
   for (const auto& c : cases) {
     auto bytes = reinterpret_cast<const unsigned char*>(c.plain.data());
     EXPECT_EQ(Base64Encode(bytes, c.plain.size()), c.encoded);
@@ -50,7 +55,7 @@ TEST(Base64Test, RefusesMalformedText) {
       "Zm9v!A==",  // outside the alphabet
       "Zm9-",      // URL-safe alphabet is not ours
       "Zm9_",
-      "Zm9\x80",   // non-ASCII byte
+      "Zm9\x80",  // non-ASCII byte
   };
   for (const char* text : bad) {
     std::vector<unsigned char> out{1};

@@ -1,7 +1,6 @@
-#include "platform/crypto/Pbkdf2.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/crypto/Pbkdf2.h"
 #include "tests/crypto/CryptoTestUtil.h"
 
 namespace {

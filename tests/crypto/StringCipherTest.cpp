@@ -1,7 +1,6 @@
-#include "menus/StringCipher.h"
-
 #include <gtest/gtest.h>
 
+#include "menus/StringCipher.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/crypto/Rijndael.h"
@@ -55,8 +54,9 @@ TEST(StringCipherTest, DecryptsTheDescribedLayout) {
 }
 
 TEST(StringCipherTest, RoundTripsWithAFreshSaltAndIvEachTime) {
-  const std::string texts[] = {"a", "Privacy policy\n\nLine two.\n", "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae",
-                               std::string(32, 'p'), std::string(1000, 'q')};
+  const std::string texts[] = {"a", "Privacy policy\n\nLine two.\n",
+                               "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae", std::string(32, 'p'),
+                               std::string(1000, 'q')};
   for (const std::string& t : texts) {
     const std::string a = StringCipher::Encrypt(t, kPass);
     const std::string b = StringCipher::Encrypt(t, kPass);
@@ -93,8 +93,8 @@ TEST(StringCipherTest, EveryFailureGivesTheEmptyText) {
       {"truncated Base64", good.substr(0, good.size() - 1), kPass},
       {"salt and IV only", sixtyFour, kPass},
       {"shorter than the salt", c::Base64Encode(Bytes(20, 0)), kPass},
-      {"ciphertext not whole blocks", BuildRaw(kPass, Pkcs7("Hello world, two blocks long......."), 16),
-       kPass},
+      {"ciphertext not whole blocks",
+       BuildRaw(kPass, Pkcs7("Hello world, two blocks long......."), 16), kPass},
       {"wrong pass phrase", good, "Wrong-Pass-16chr"},
       {"empty pass phrase", good, ""},
       {"pad length zero", BuildRaw(kPass, badPad), kPass},

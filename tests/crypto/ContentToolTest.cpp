@@ -1,0 +1,178 @@
+// The content tool, run as the built binary: a round trip through files and through
+// standard input and output, a fresh salt and IV per encryption, results the game
+// decrypts, and its exit codes (0 done, 1 does not decrypt, 2 usage or files).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "menus/StringCipher.h"
+#include "tests/support/TestEngine.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPass = "Tool-Pass-16char";
+const std::string kPolicy = "Our privacy policy.\nLine two \xc3\xa9\n";
+
+struct Result {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class ContentTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing_support::MakeTempDir("content-tool");
+    passFile_ = Write("pass.txt", kPass + "\n");
+    plainFile_ = Write("policy.txt", kPolicy);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return dir_ / name;
+  }
+  std::string P(const std::string& name) { return (dir_ / name).string(); }
+
+  // Runs the tool; `stdinFile` (if given) becomes its standard input.
+  Result Run(std::vector<std::string> args, const std::string& stdinFile = "/dev/null") {
+    const std::string exe = IRONVALE_CONTENT_TOOL;
+    if (!fs::exists(exe)) {
+      ADD_FAILURE() << exe << " is missing: build the ironvale-content target";
+      return {};
+    }
+    args.insert(args.begin(), exe);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string outFile = P("stdout.txt"), errFile = P("stderr.txt");
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, stdinFile.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Result r;
+    const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) {
+      ADD_FAILURE() << "could not start " << exe;
+      return r;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = ReadFile(outFile);
+    r.err = ReadFile(errFile);
+    return r;
+  }
+
+  fs::path dir_, passFile_, plainFile_;
+};
+
+TEST_F(ContentTool, RoundTripsThroughFilesWithAFreshSaltAndIv) {
+  const std::string pass = passFile_.string();
+  ASSERT_EQ(
+      Run({"encrypt", "--passphrase-file", pass, "--in", plainFile_.string(), "--out", P("a.txt")})
+          .exitCode,
+      0);
+  ASSERT_EQ(
+      Run({"encrypt", "--passphrase-file", pass, "--in", plainFile_.string(), "--out", P("b.txt")})
+          .exitCode,
+      0);
+  const std::string a = ReadFile(P("a.txt")), b = ReadFile(P("b.txt"));
+  EXPECT_NE(a, b);
+  // The game's own decryption reads what the tool wrote (the pass phrase file's line
+  // break is not part of the pass phrase).
+  EXPECT_EQ(ironvale::StringCipher::Decrypt(a, kPass), kPolicy);
+  EXPECT_EQ(ironvale::StringCipher::Decrypt(b, kPass), kPolicy);
+
+  Result d =
+      Run({"decrypt", "--passphrase-file", pass, "--in", P("a.txt"), "--out", P("back.txt")});
+  EXPECT_EQ(d.exitCode, 0) << d.err;
+  EXPECT_EQ(ReadFile(P("back.txt")), kPolicy);
+}
+
+TEST_F(ContentTool, UsesStandardStreamsAndAContentSettingsFile) {
+  const fs::path settings = Write("content.json", "{\"cipherPassphrase\": \"" + kPass + "\"}");
+  Result e = Run({"encrypt", "--settings", settings.string()}, plainFile_.string());
+  ASSERT_EQ(e.exitCode, 0) << e.err;
+  EXPECT_EQ(ironvale::StringCipher::Decrypt(e.out, kPass), kPolicy);
+  Write("enc.txt", e.out);
+  Result d = Run({"decrypt", "--passphrase-file", passFile_.string()}, P("enc.txt"));
+  EXPECT_EQ(d.exitCode, 0) << d.err;
+  EXPECT_EQ(d.out, kPolicy);
+}
+
+TEST_F(ContentTool, AFailedDecryptionExitsWithOneAndWritesNothing) {
+  Write("enc.txt", ironvale::StringCipher::Encrypt(kPolicy, kPass));
+  Write("wrong.txt", "Wrong-Pass-16chr\n");
+  Write("garbage.txt", "not an encrypted text");
+  Write("out.txt", "kept");
+  for (const char* in : {"enc.txt", "garbage.txt"}) {
+    const char* passFile = std::string(in) == "enc.txt" ? "wrong.txt" : "pass.txt";
+    Result r =
+        Run({"decrypt", "--passphrase-file", P(passFile), "--in", P(in), "--out", P("out.txt")});
+    EXPECT_EQ(r.exitCode, 1) << in;
+    EXPECT_NE(r.err.find("does not decrypt"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(P("out.txt")), "kept");  // a failure never truncates the output
+  }
+}
+
+TEST_F(ContentTool, UsageAndFileErrorsExitWithTwo) {
+  Write("empty.txt", "");
+  Write("emptypass.txt", "\n");
+  Write("invalid.txt", "bad \xff byte");
+  Write("nosetting.json", "{\"other\": 1}");
+  const std::string pass = passFile_.string(), in = plainFile_.string();
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string stdinFile = "/dev/null";
+  } cases[] = {
+      {"no command", {}},
+      {"unknown command", {"scramble", "--passphrase-file", pass}},
+      {"unknown option", {"encrypt", "--passphrase-file", pass, "--key", "x"}},
+      {"no pass phrase option", {"encrypt", "--in", in}},
+      {"both pass phrase options", {"encrypt", "--passphrase-file", pass, "--settings", pass}},
+      {"option without its file", {"encrypt", "--passphrase-file"}},
+      {"option given twice", {"encrypt", "--passphrase-file", pass, "--in", in, "--in", in}},
+      {"missing pass phrase file", {"encrypt", "--passphrase-file", P("nope.txt"), "--in", in}},
+      {"empty pass phrase", {"encrypt", "--passphrase-file", P("emptypass.txt"), "--in", in}},
+      {"settings without the key", {"encrypt", "--settings", P("nosetting.json"), "--in", in}},
+      {"settings not JSON", {"encrypt", "--settings", pass, "--in", in}},
+      {"missing input", {"encrypt", "--passphrase-file", pass, "--in", P("nope.txt")}},
+      {"empty input", {"encrypt", "--passphrase-file", pass, "--in", P("empty.txt")}},
+      {"input not UTF-8", {"encrypt", "--passphrase-file", pass, "--in", P("invalid.txt")}},
+      {"output not writable",
+       {"encrypt", "--passphrase-file", pass, "--in", in, "--out", P("no/such/dir/x.txt")}},
+  };
+  for (const Case& c : cases) {
+    Result r = Run(c.args, c.stdinFile);
+    EXPECT_EQ(r.exitCode, 2) << c.what;
+    EXPECT_NE(r.err.find("ironvale-content: "), std::string::npos) << c.what << ": " << r.err;
+  }
+  Result help = Run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: ironvale-content encrypt|decrypt"), std::string::npos);
+}
+
+}  // namespace
