@@ -24,7 +24,8 @@ std::filesystem::path FixturesDir() { return IRONVALE_TEST_FIXTURES; }
 TestEngine::TestEngine(engine::EngineConfig config) {
   engine::log::SetEcho(std::getenv("IRONVALE_LOG") != nullptr);
   ironvale::RegisterGameTypes();
-  data_ = config.dataDir.empty() ? MakeTempDir("data") : config.dataDir;
+  ownsData_ = config.dataDir.empty();
+  data_ = ownsData_ ? MakeTempDir("data") : config.dataDir;
   config.dataDir = data_;
   if (config.contentDir.empty()) config.contentDir = SourceContentDir();
   log_ = std::make_unique<engine::LogCapture>();
@@ -34,8 +35,11 @@ TestEngine::TestEngine(engine::EngineConfig config) {
 TestEngine::~TestEngine() {
   engine_.reset();
   log_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(data_, ec);
+  // A folder the test passed in is the test's to keep (a second run may reuse it).
+  if (ownsData_) {
+    std::error_code ec;
+    std::filesystem::remove_all(data_, ec);
+  }
 }
 
 void TestEngine::Frames(int n, double dt) {

@@ -30,6 +30,7 @@ class TestEngine {
 
  private:
   std::filesystem::path data_;
+  bool ownsData_ = true;
   std::unique_ptr<engine::LogCapture> log_;
   std::unique_ptr<engine::Engine> engine_;
 };
