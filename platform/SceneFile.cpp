@@ -344,6 +344,9 @@ class SceneBuilder final : public FieldContext {
     // Declaration order, so accessor-backed fields see their earlier fields set.
     std::set<std::string> done;
     for (const FieldInfo* f : e.info->AllFields()) {
+      // "type" and "enabled" belong to the component entry, not to a field of that name
+      // (a Light's type keeps its default).
+      if (f->name == "type" || f->name == "enabled") continue;
       auto it = j.find(f->name);
       if (it == j.end() || !done.insert(f->name).second) continue;
       try {
