@@ -10,6 +10,10 @@ namespace engine {
 struct RenderSettings {
   static inline std::string skybox;  // name of the backdrop, empty for a plain sky colour
   static inline Color skyColor{0.19f, 0.30f, 0.47f, 1.0f};
+  // A space backdrop drawn behind everything, in front of the sky material;
+  // empty when the scene shows none.
+  static inline std::string backdrop;
+  static inline Color backdropColor{0.0f, 0.0f, 0.0f, 1.0f};
   static inline Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
   static inline bool fog = false;
   static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};

@@ -34,8 +34,8 @@ void SkyboxSwitcher::SwitchToIndex(int index) {
     return;
   }
   const SpaceBackdrop& b = backdrops[static_cast<size_t>(index)];
-  RenderSettings::skybox = b.name;
-  RenderSettings::skyColor = b.color;
+  RenderSettings::backdrop = b.name;
+  RenderSettings::backdropColor = b.color;
   current = index;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The space-backdrop package: a switcher that shows one of a set of named sky
-// backdrops. Switching is visible state a renderer draws: RenderSettings::skybox
-// becomes the backdrop's name and RenderSettings::skyColor its colour.
+// backdrops. Switching is visible state a renderer draws: RenderSettings::backdrop
+// becomes the backdrop's name and RenderSettings::backdropColor its colour. The
+// backdrop is its own layer, so the level's sky material stays as it was set.
 #include <string>
 #include <vector>
 

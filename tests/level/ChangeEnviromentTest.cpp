@@ -37,8 +37,8 @@ TEST_P(Weather, ClampsTheStoredValueAndShowsItsBackdrop) {
   const int e = c.after.value_or(0);
   EXPECT_EQ(sw->firstSkybox, e);
   EXPECT_EQ(sw->current, e);
-  EXPECT_EQ(RenderSettings::skybox, c.backdrop);
-  EXPECT_EQ(RenderSettings::skyColor,
+  EXPECT_EQ(RenderSettings::backdrop, c.backdrop);
+  EXPECT_EQ(RenderSettings::backdropColor,
             SkyboxSwitcher::DefaultBackdrops()[static_cast<size_t>(e)].color);
   EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
 }
@@ -65,19 +65,19 @@ class Switcher : public level_test::LevelTest {};
 TEST_F(Switcher, StartsOnTheFirstBackdropAndSwitchesByName) {
   Load("weather_custom.json");
   te.Frames(1);
-  EXPECT_EQ(RenderSettings::skybox, "Aurora");
-  EXPECT_FLOAT_EQ(RenderSettings::skyColor.g, 192.0f / 255.0f);
+  EXPECT_EQ(RenderSettings::backdrop, "Aurora");
+  EXPECT_FLOAT_EQ(RenderSettings::backdropColor.g, 192.0f / 255.0f);
 
   SkyboxSwitcher* sw = Obj("Backdrop")->GetComponent<SkyboxSwitcher>();
   const std::string name = "SpaceScene4";
   EXPECT_TRUE(engine::CallOperation(*sw, "SwitchTo", &name));
-  EXPECT_EQ(RenderSettings::skybox, "SpaceScene4");
-  EXPECT_EQ(RenderSettings::skyColor, engine::Color::white());
+  EXPECT_EQ(RenderSettings::backdrop, "SpaceScene4");
+  EXPECT_EQ(RenderSettings::backdropColor, engine::Color::white());
   EXPECT_EQ(sw->current, 2);
 
   // A backdrop this switcher does not have: one error line, the sky stays.
   sw->SwitchTo("SpaceScene2");
-  EXPECT_EQ(RenderSettings::skybox, "SpaceScene4");
+  EXPECT_EQ(RenderSettings::backdrop, "SpaceScene4");
   EXPECT_EQ(sw->current, 2);
   EXPECT_EQ(te.log().Errors().size(), 1u);
 }
@@ -87,7 +87,7 @@ TEST_F(Switcher, WithoutASwitcherTheWeatherIsOneErrorLine) {
   Load("weather_no_switcher.json");
   te.Frames(1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Enviroment"), 3);  // still clamped
-  EXPECT_EQ(RenderSettings::skybox, "");
+  EXPECT_EQ(RenderSettings::backdrop, "");
   EXPECT_EQ(te.log().Errors().size(), 1u);
 }
 

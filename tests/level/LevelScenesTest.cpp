@@ -25,6 +25,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/media/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -341,6 +342,25 @@ TEST_F(LevelScenes, GamePlay7DressesEveryLevelWithoutAnError) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The level's sky material and the chosen weather's backdrop are separate layers:
+// neither overwrites the other.
+TEST_F(LevelScenes, GamePlay7ShowsTheLevelsSkyAndTheChosenBackdrop) {
+  engine::PlayerPrefs::SetInt(ironvale::keys::CurrentLevel, 4);
+  engine::PlayerPrefs::SetInt(ironvale::keys::Enviroment, 2);
+  ironvale::GlobalScripts::CurrLevelIndex = 3;
+  Load("GamePlay 7");
+  te.Frames(2);
+  auto* setup = engine::FindObjectOfType<LevelManger>();
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(engine::RenderSettings::skybox, setup->skybox[3].name);
+  EXPECT_EQ(engine::RenderSettings::skyColor, setup->skybox[3].color);
+  EXPECT_EQ(engine::RenderSettings::backdrop, "SpaceScene3");
 }
 
 }  // namespace
