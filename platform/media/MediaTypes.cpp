@@ -117,6 +117,8 @@ void RegisterMediaTypes(Registry& r) {
 
   r.StaticField("RenderSettings.skybox", &RenderSettings::skybox);
   r.StaticField("RenderSettings.skyColor", &RenderSettings::skyColor);
+  r.StaticField("RenderSettings.backdrop", &RenderSettings::backdrop);
+  r.StaticField("RenderSettings.backdropColor", &RenderSettings::backdropColor);
   r.StaticField("RenderSettings.ambientLight", &RenderSettings::ambientLight);
   r.StaticField("RenderSettings.fog", &RenderSettings::fog);
   r.StaticField("RenderSettings.fogColor", &RenderSettings::fogColor);
