@@ -111,7 +111,11 @@ int Texture2D::height() const {
 }
 
 Texture2D::Texture2D(int w, int h, TextureFormat fmt, bool mipChain)
-    : width_(w > 0 ? w : 0), height_(h > 0 ? h : 0), sized_(true), format_(fmt), mipChain_(mipChain) {}
+    : width_(w > 0 ? w : 0),
+      height_(h > 0 ? h : 0),
+      sized_(true),
+      format_(fmt),
+      mipChain_(mipChain) {}
 
 bool Texture2D::LoadImage(const std::vector<unsigned char>& bytes) {
   return LoadImage(bytes.data(), bytes.size());
@@ -134,7 +138,8 @@ bool Texture2D::LoadImage(const unsigned char* data, size_t size) {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-  if (!pixels_ || x < 0 || y < 0 || x >= pixels_->width || y >= pixels_->height) return {0, 0, 0, 0};
+  if (!pixels_ || x < 0 || y < 0 || x >= pixels_->width || y >= pixels_->height)
+    return {0, 0, 0, 0};
   const size_t row = static_cast<size_t>(pixels_->height - 1 - y);
   const unsigned char* p = pixels_->rgba.data() + (row * pixels_->width + x) * 4;
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};

@@ -54,9 +54,7 @@ struct JpegContext {
   PixelBuffer out;
 };
 
-JpegContext* JpegContextOf(j_common_ptr c) {
-  return static_cast<JpegContext*>(c->client_data);
-}
+JpegContext* JpegContextOf(j_common_ptr c) { return static_cast<JpegContext*>(c->client_data); }
 
 void JpegErrorExit(j_common_ptr c) {
   JpegContext* ctx = JpegContextOf(c);

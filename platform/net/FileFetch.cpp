@@ -63,7 +63,8 @@ struct FileFetch::Impl {
         if (buf.size() > kMaxBytes) break;
         buf.resize(std::min(kMaxBytes + 1, std::max<size_t>(buf.size() * 2, 4096)));
       }
-      in.read(reinterpret_cast<char*>(buf.data() + got), static_cast<std::streamsize>(buf.size() - got));
+      in.read(reinterpret_cast<char*>(buf.data() + got),
+              static_cast<std::streamsize>(buf.size() - got));
       got += static_cast<size_t>(in.gcount());
       if (!in) break;
     }

@@ -44,8 +44,8 @@ Routine LoadPictureInto(std::string location, Ref<GameObject> target,
 
 RoutineHandle StartPictureLoad(Component& owner, std::string location, Ref<GameObject> target,
                                std::function<void(const PictureLoadResult&)> done) {
-  return owner.StartCoroutine(LoadPictureInto(std::move(location), std::move(target),
-                                              std::move(done)));
+  return owner.StartCoroutine(
+      LoadPictureInto(std::move(location), std::move(target), std::move(done)));
 }
 
 }  // namespace engine

@@ -16,6 +16,17 @@ struct PointerEventData {
   GameObject* pointerPress = nullptr;    // object that received the press
   GameObject* pointerCurrent = nullptr;  // topmost element under the pointer now
   bool dragging = false;
+  // Set false by an IInitializePotentialDragHandler for controls that follow the
+  // pointer from its first move (sliders), instead of after the drag threshold.
+  bool useDragThreshold = true;
+  Vector2 scrollDelta;  // mouse wheel, for IScrollHandler
+};
+
+// Sent at the press to the object that would receive the drag.
+class IInitializePotentialDragHandler {
+ public:
+  virtual ~IInitializePotentialDragHandler() = default;
+  virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
 
 class IPointerDownHandler {
@@ -49,6 +60,13 @@ class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(const PointerEventData& e) = 0;
+};
+
+// The mouse wheel turned over the element (scrollDelta: wheel steps, y up).
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(const PointerEventData& e) = 0;
 };
 
 }  // namespace engine

@@ -62,6 +62,7 @@ void UiModule::BeforeUpdate() {
     Move(-1, mouse);
   else if (in.GetMouseButtonUp(0))
     Release(-1, mouse, false);
+  if (in.mouseScrollDelta() != Vector2::zero()) Scroll(mouse, in.mouseScrollDelta());
   for (const Touch& t : in.touches()) {
     switch (t.phase) {
       case TouchPhase::Began:
@@ -94,10 +95,25 @@ void UiModule::Press(int id, Vector2 pos) {
   p.click = click;
   p.drag = ui::FindHandlerObject<IDragHandler>(hit);
   p.data.pointerPress = p.press.get();
+  // The drag's owner may take the pointer from the first move (a slider).
+  Send<IInitializePotentialDragHandler>(
+      e, p.drag.get(), "OnInitializePotentialDrag",
+      [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p.data); });
   pointers_[id] = p;
   PointerEventData d = p.data;
   Send<IPointerDownHandler>(e, down, "OnPointerDown",
                             [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+}
+
+void UiModule::Scroll(Vector2 pos, Vector2 delta) {
+  Engine& e = *engine_;
+  GameObject* hit = ui::FindTopmostAt(e, pos);
+  PointerEventData d;
+  d.position = d.pressPosition = pos;
+  d.pointerCurrent = hit;
+  d.scrollDelta = delta;
+  Send<IScrollHandler>(e, ui::FindHandlerObject<IScrollHandler>(hit), "OnScroll",
+                       [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
 void UiModule::Move(int id, Vector2 pos) {
@@ -108,7 +124,9 @@ void UiModule::Move(int id, Vector2 pos) {
   p.data.delta = pos - p.data.position;
   p.data.position = pos;
   GameObject* drag = p.drag.get();
-  if (drag && !p.data.dragging && Vector2::Distance(pos, p.data.pressPosition) >= dragThreshold) {
+  const float travelled = Vector2::Distance(pos, p.data.pressPosition);
+  const bool farEnough = p.data.useDragThreshold ? travelled >= dragThreshold : travelled > 0.0f;
+  if (drag && !p.data.dragging && farEnough) {
     p.data.dragging = true;
     // A drag that belongs to another object (a scroll view under a button) takes
     // the pointer: the press ends without a click.
@@ -218,6 +236,7 @@ std::vector<UiDrawItem> CollectUiDrawList(Engine& e) {
       } else if (auto* image = dynamic_cast<Image*>(gr)) {
         item.kind = UiDrawItem::Kind::Image;
         item.sprite = image->sprite.path;
+        item.pixels = image->sprite.pixels();
       }
       out.push_back(std::move(item));
     }

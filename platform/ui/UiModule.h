@@ -1,13 +1,14 @@
 #pragma once
 // The retained UI's engine module: each frame it lays the canvases out and turns
-// the pointer input (mouse button 0, touches) into pointer events and clicks on
-// the topmost element under the pointer. Plus the queries renderers, tests and
-// the scenario runner use.
+// the pointer input (mouse button 0, touches) into pointer events, drags and
+// clicks, and the mouse wheel into scroll events, on the topmost element under
+// the pointer. Plus the queries renderers, tests and the scenario runner use.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/media/Assets.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/TextAnchor.h"
 
@@ -26,7 +27,8 @@ struct UiDrawItem {
   int fontSize = 0;
   TextAnchor alignment = TextAnchor::UpperLeft;
   std::string font;
-  std::string sprite;  // asset path, empty for a plain rectangle
+  std::string sprite;  // asset path, empty for a plain rectangle (or a run-time sprite)
+  std::shared_ptr<const PixelBuffer> pixels;  // a run-time sprite's decoded picture
   int sortingOrder = 0;
 };
 
@@ -51,6 +53,7 @@ class UiModule : public EngineModule {
   void Press(int id, Vector2 pos);
   void Move(int id, Vector2 pos);
   void Release(int id, Vector2 pos, bool canceled);
+  void Scroll(Vector2 pos, Vector2 delta);
   Engine* engine_ = nullptr;
   std::map<int, Pointer> pointers_;
 };

@@ -7,7 +7,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextAnchor.h"
 
@@ -71,6 +74,60 @@ void ReflectButton(TypeBuilder<Button>& t) {
       .Op("Press", &Button::Press);
 }
 
+void ReflectSlider(TypeBuilder<Slider>& t) {
+  t.Field("fillRect", &Slider::fillRect)
+      .Field("handleRect", &Slider::handleRect)
+      .Field("direction", &Slider::direction)
+      .Field("minValue", &Slider::minValue)
+      .Field("maxValue", &Slider::maxValue)
+      .Field("wholeNumbers", &Slider::wholeNumbers)
+      .Property<float>(
+          "value", [](const Slider& s) { return s.value(); },
+          [](Slider& s, const float& v) { s.SetSerializedValue(v); })
+      .Property<std::vector<UiBinding>>(
+          "onValueChanged", [](const Slider& s) { return s.onValueChanged.bindings; },
+          [](Slider& s, const std::vector<UiBinding>& v) { s.onValueChanged.bindings = v; })
+      .Op("SetValue", &Slider::SetValue);
+}
+
+void ReflectScrollbar(TypeBuilder<Scrollbar>& t) {
+  t.Field("handleRect", &Scrollbar::handleRect)
+      .Field("direction", &Scrollbar::direction)
+      .Property<float>(
+          "value", [](const Scrollbar& s) { return s.value(); },
+          [](Scrollbar& s, const float& v) { s.SetValueWithoutNotify(v); })
+      .Property<float>(
+          "size", [](const Scrollbar& s) { return s.size(); },
+          [](Scrollbar& s, const float& v) { s.SetSize(v); })
+      .Property<int>(
+          "numberOfSteps", [](const Scrollbar& s) { return s.numberOfSteps(); },
+          [](Scrollbar& s, const int& v) { s.SetNumberOfSteps(v); })
+      .Property<std::vector<UiBinding>>(
+          "onValueChanged", [](const Scrollbar& s) { return s.onValueChanged.bindings; },
+          [](Scrollbar& s, const std::vector<UiBinding>& v) { s.onValueChanged.bindings = v; })
+      .Op("SetValue", &Scrollbar::SetValue);
+}
+
+void ReflectScrollView(TypeBuilder<ScrollView>& t) {
+  t.Field("content", &ScrollView::content)
+      .Field("horizontal", &ScrollView::horizontal)
+      .Field("vertical", &ScrollView::vertical)
+      .Field("movementType", &ScrollView::movementType)
+      .Field("elasticity", &ScrollView::elasticity)
+      .Field("inertia", &ScrollView::inertia)
+      .Field("decelerationRate", &ScrollView::decelerationRate)
+      .Field("scrollSensitivity", &ScrollView::scrollSensitivity)
+      .Field("viewport", &ScrollView::viewport)
+      .Field("horizontalScrollbar", &ScrollView::horizontalScrollbar)
+      .Field("verticalScrollbar", &ScrollView::verticalScrollbar)
+      .Property<std::vector<UiBinding>>(
+          "onValueChanged", [](const ScrollView& s) { return s.onValueChanged.bindings; },
+          [](ScrollView& s, const std::vector<UiBinding>& v) { s.onValueChanged.bindings = v; })
+      .Op("StopMovement", &ScrollView::StopMovement)
+      .Op("SetHorizontalNormalizedPosition", &ScrollView::SetHorizontalNormalizedPosition)
+      .Op("SetVerticalNormalizedPosition", &ScrollView::SetVerticalNormalizedPosition);
+}
+
 }  // namespace
 
 void RegisterTextAnchor(Registry& r) {
@@ -96,6 +153,22 @@ void RegisterUiTypes(Registry& r) {
   r.Component<Text, Graphic>("Text", &ReflectText);
   r.Component<Selectable>("Selectable", &ReflectSelectable);
   r.Component<Button, Selectable>("Button", &ReflectButton);
+  r.Enum<SliderDirection>("SliderDirection", {{"LeftToRight", SliderDirection::LeftToRight},
+                                              {"RightToLeft", SliderDirection::RightToLeft},
+                                              {"BottomToTop", SliderDirection::BottomToTop},
+                                              {"TopToBottom", SliderDirection::TopToBottom}});
+  r.Enum<ScrollbarDirection>("ScrollbarDirection",
+                             {{"LeftToRight", ScrollbarDirection::LeftToRight},
+                              {"RightToLeft", ScrollbarDirection::RightToLeft},
+                              {"BottomToTop", ScrollbarDirection::BottomToTop},
+                              {"TopToBottom", ScrollbarDirection::TopToBottom}});
+  r.Enum<MovementType>("MovementType", {{"Unrestricted", MovementType::Unrestricted},
+                                        {"Elastic", MovementType::Elastic},
+                                        {"Clamped", MovementType::Clamped}});
+  r.Component<Slider, Selectable>("Slider", &ReflectSlider);
+  r.Component<Scrollbar, Selectable>("Scrollbar", &ReflectScrollbar);
+  r.Component<ScrollView>("ScrollView", &ReflectScrollView);
+  r.Component<ScrollRect, ScrollView>("ScrollRect");
 }
 
 }  // namespace engine

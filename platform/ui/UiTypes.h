@@ -2,7 +2,8 @@
 namespace engine {
 class Registry;
 // RectTransform, Canvas, CanvasGroup, Graphic, Image, Text, Selectable, Button,
-// the UiBinding record and the TextAnchor enumeration.
+// Slider, Scrollbar, ScrollView (also as ScrollRect), the UiBinding record and
+// the enumerations TextAnchor, SliderDirection, ScrollbarDirection, MovementType.
 void RegisterUiTypes(Registry& r);
 // The TextAnchor enumeration alone (the GUI styles use it too).
 void RegisterTextAnchor(Registry& r);

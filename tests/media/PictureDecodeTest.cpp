@@ -14,8 +14,8 @@ using picture_fixtures::Bytes;
 namespace {
 
 // A 3 x 2 RGBA picture: top row red, green, blue; bottom row white, black, half-clear grey.
-const Bytes kRgba3x2 = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                        255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 128};
+const Bytes kRgba3x2 = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                        255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 128};
 
 void ExpectColor(const Color& c, float r, float g, float b, float a, float tol = 0.002f) {
   EXPECT_NEAR(c.r, r, tol);
@@ -31,11 +31,11 @@ TEST(PictureDecode, PngTakesThePicturesSizeAndPixelsWithTheOriginBottomLeft) {
   EXPECT_EQ(tex.height(), 2);
   EXPECT_EQ(tex.format(), engine::TextureFormat::RGBA32);
   ASSERT_TRUE(tex.pixels());
-  EXPECT_EQ(tex.pixels()->rgba, kRgba3x2);  // rows top first, as decoded
-  ExpectColor(tex.GetPixel(0, 1), 1, 0, 0, 1);          // top-left
-  ExpectColor(tex.GetPixel(0, 0), 1, 1, 1, 1);          // bottom-left
+  EXPECT_EQ(tex.pixels()->rgba, kRgba3x2);      // rows top first, as decoded
+  ExpectColor(tex.GetPixel(0, 1), 1, 0, 0, 1);  // top-left
+  ExpectColor(tex.GetPixel(0, 0), 1, 1, 1, 1);  // bottom-left
   ExpectColor(tex.GetPixel(2, 0), 128 / 255.f, 128 / 255.f, 128 / 255.f, 128 / 255.f);
-  ExpectColor(tex.GetPixel(3, 0), 0, 0, 0, 0);          // outside
+  ExpectColor(tex.GetPixel(3, 0), 0, 0, 0, 0);  // outside
   EXPECT_TRUE(tex.lastError().empty());
 }
 
@@ -57,11 +57,13 @@ std::vector<PngLayout> PngLayouts() {
     s.rows = std::move(rows);
     return s;
   };
-  v.push_back({"rgb", spec(2, 1, 2, 8, {10, 20, 30, 40, 50, 60}), {10, 20, 30, 255, 40, 50, 60, 255}});
+  v.push_back(
+      {"rgb", spec(2, 1, 2, 8, {10, 20, 30, 40, 50, 60}), {10, 20, 30, 255, 40, 50, 60, 255}});
   v.push_back({"gray", spec(2, 1, 0, 8, {0, 200}), {0, 0, 0, 255, 200, 200, 200, 255}});
   v.push_back({"gray 1 bit", spec(2, 1, 0, 1, {0x40}), {0, 0, 0, 255, 255, 255, 255, 255}});
   v.push_back({"gray alpha", spec(1, 1, 4, 8, {90, 30}), {90, 90, 90, 30}});
-  v.push_back({"rgba 16 bit", spec(1, 1, 6, 16, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00, 0x80, 0x80}),
+  v.push_back({"rgba 16 bit",
+               spec(1, 1, 6, 16, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00, 0x80, 0x80}),
                {0x12, 0xAB, 0xFF, 0x80}});
   PngLayout pal{"palette with alpha", spec(3, 1, 3, 8, {0, 1, 2}), {}};
   pal.spec.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};
@@ -155,7 +157,8 @@ std::vector<BadCase> BadPictures() {
   const Bytes jpeg = NoisyJpeg();
   std::vector<BadCase> v;
   v.push_back({"empty", {}, "no picture data"});
-  v.push_back({"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, "not a JPEG or PNG"});
+  v.push_back(
+      {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, "not a JPEG or PNG"});
   Bytes garbage(4096);
   uint32_t x = 7;
   for (auto& b : garbage) b = static_cast<unsigned char>((x = x * 69069u + 1u) >> 24);

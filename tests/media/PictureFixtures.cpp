@@ -39,8 +39,8 @@ bool WritePng(PngOut* out, const PngSpec& s, Bytes* rows) {
   png_set_write_fn(out->png, out, PngWrite, PngFlush);
   png_set_IHDR(out->png, out->info, static_cast<png_uint_32>(s.width),
                static_cast<png_uint_32>(s.height), s.bitDepth, s.colorType,
-               s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (s.colorType == PNG_COLOR_TYPE_PALETTE) {
     for (size_t i = 0; i + 2 < s.palette.size(); i += 3)
       out->palette.push_back({s.palette[i], s.palette[i + 1], s.palette[i + 2]});

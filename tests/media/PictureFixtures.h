@@ -15,9 +15,9 @@ struct PngSpec {
   int colorType = 6;  // PNG_COLOR_TYPE_*: 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
   int bitDepth = 8;
   bool interlaced = false;
-  Bytes rows;                // packed rows, top row first, as the PNG stores them
-  Bytes palette;             // RGB triples for colour type 3
-  Bytes paletteAlpha;        // tRNS entries for colour type 3
+  Bytes rows;          // packed rows, top row first, as the PNG stores them
+  Bytes palette;       // RGB triples for colour type 3
+  Bytes paletteAlpha;  // tRNS entries for colour type 3
 };
 Bytes EncodePng(const PngSpec& spec);
 // 8-bit RGBA, rows top first.

@@ -32,9 +32,10 @@ TEST(FileFetchLocation, FormsThatNameLocalFilesAndFormsThatDoNot) {
       {"file:////data/pics/a.jpg", "/data/pics/a.jpg", ""},  // "file:///" + an absolute path
       {"FILE:///data/a.jpg", "/data/a.jpg", ""},
       {"file://localhost/data/a.jpg", "/data/a.jpg", ""},
-      {"/data/pics/a.jpg", "/data/pics/a.jpg", ""},          // bare path (android)
+      {"/data/pics/a.jpg", "/data/pics/a.jpg", ""},  // bare path (android)
       {"/data/with space/a b.jpg", "/data/with space/a b.jpg", ""},
-      {"http://example.com/a.jpg", "", "network fetches are not available: http://example.com/a.jpg"},
+      {"http://example.com/a.jpg", "",
+       "network fetches are not available: http://example.com/a.jpg"},
       {"HTTPS://example.com/a.jpg", "", "network fetches are not available: "},
       {"ftp://example.com/a.jpg", "", "unsupported location: ftp://"},
       {"jar:file:///app.apk!/assets/a.jpg", "", "unsupported location: "},

@@ -57,14 +57,15 @@ class PictureLoad : public ::testing::Test {
 };
 
 TEST_F(PictureLoad, ALoadedPictureBecomesTheTargetsSpriteAndEnablesItsImage) {
-  picture_fixtures::WriteFile(dir / "ConsentS1.jpg", picture_fixtures::SolidJpeg(40, 30, 0, 200, 0));
+  picture_fixtures::WriteFile(dir / "ConsentS1.jpg",
+                              picture_fixtures::SolidJpeg(40, 30, 0, 200, 0));
   picture_fixtures::WriteFile(dir / "UserSplash.png",
                               picture_fixtures::EncodePngRgba(2, 1, {1, 2, 3, 4, 5, 6, 7, 8}));
   struct Case {
     std::string location;
     int w, h;
   } cases[] = {{"file:///" + (dir / "ConsentS1.jpg").string(), 40, 30},  // desktop form
-               {(dir / "UserSplash.png").string(), 2, 1}};                // android form
+               {(dir / "UserSplash.png").string(), 2, 1}};               // android form
   for (const Case& c : cases) {
     SCOPED_TRACE(c.location);
     image->SetEnabled(false);
