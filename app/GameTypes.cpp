@@ -5,6 +5,7 @@
 #include "level/LevelTypes.h"
 #include "level/LevelTypesObjectives.h"
 #include "menus/ConsentTypes.h"
+#include "menus/MenuScreenTypes.h"
 #include "menus/MenuTypes.h"
 #include "monetization/AdsTypes.h"
 #include "monetization/CustomAnalytics.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
     RegisterConsentTypes(r);
     RegisterAdsTypes(r);
     RegisterObjectiveTypes(r); RegisterMenuTypes(r); engine::RegisterSpaceBackdropTypes(r);
+    RegisterMenuScreenTypes(r);
   });
 }
 

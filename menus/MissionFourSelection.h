@@ -1,0 +1,14 @@
+#pragma once
+// The fourth mission's level selection screen: progress key "Tank4", level
+// buttons store the global indices 30-39, and Back steps 4 build indices back.
+#include "menus/LevelSelectionFamily.h"
+#include "state/Keys.h"
+
+namespace ironvale {
+
+class MissionFourSelection : public LevelSelectionFamily {
+ public:
+  MissionFourSelection() : LevelSelectionFamily({keys::Tank4, "Open Truck1 Level: ", 4, 4}) {}
+};
+
+}  // namespace ironvale
