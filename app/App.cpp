@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "app/Cli.h"
@@ -11,6 +12,8 @@
 #include "app/Trace.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/media/RenderSettings.h"
+#include "platform/ui/UiModule.h"
 
 namespace ironvale {
 
@@ -21,6 +24,57 @@ namespace {
 const char* kDemoScenario = "scenes/demo.scn";
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+const char* kAutoplayScenario = "scenes/autoplay.scn";
+const int kConsentScene = 0;
+
+// The game in the window from the consent screen, on the real clock, until the
+// player closes the window or the game quits.
+int PlayInWindow(engine::Engine& e, GameWindow& window) {
+  if (e.buildList().empty() || !e.LoadSceneNow(kConsentScene)) {
+    PrintError("ironvale: cannot load the first scene (build index 0)");
+    return 2;
+  }
+  window.WaitNextFrame(e);  // starts the clock
+  while (window.PumpEvents(e)) {
+    e.Frame(window.WaitNextFrame(e));
+    window.Present(e);
+    if (e.quitRequested()) break;
+  }
+  e.Shutdown();
+  return 0;
+}
+
+nlohmann::ordered_json ColorJson(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// `screenshot NAME`: NAME.png as drawn, and beside it NAME.json with what the
+// engine says is on screen (sky, retained UI rectangles and colours), so checks can
+// look for a thing where the engine put it.
+std::string SaveScreenshot(engine::Engine& e, GameWindow& window, const fs::path& dir,
+                           const std::string& name) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  std::string error;
+  const fs::path png = dir / (name + ".png");
+  if (!window.SaveScreenshot(png, error)) return error;
+  nlohmann::ordered_json info;
+  info["screen"] = {e.screenWidth(), e.screenHeight()};
+  info["sky"] = ColorJson(engine::RenderSettings::skyColor);
+  info["ui"] = nlohmann::ordered_json::array();
+  for (const engine::UiDrawItem& item : engine::ui::CollectUiDrawList(e)) {
+    info["ui"].push_back({{"object", item.object},
+                          {"kind", item.kind == engine::UiDrawItem::Kind::Text ? "text" : "image"},
+                          {"rect", {item.rect.x, item.rect.y, item.rect.width, item.rect.height}},
+                          {"rotation", item.rotation},
+                          {"color", ColorJson(item.color)},
+                          {"text", item.text},
+                          {"sprite", item.sprite}});
+  }
+  std::ofstream out(dir / (name + ".json"));
+  out << info.dump(1) << "\n";
+  if (!out) return "cannot write " + (dir / (name + ".json")).string();
+  engine::log::Info("screenshot " + name + " saved to " + png.string());
+  return {};
+}
 
 // Non-log trace lines shown on the console during the demo, so it says what happens.
 void EchoTrace(const nlohmann::ordered_json& line) {
@@ -42,7 +96,8 @@ std::string ReadableTraceLine(const std::string& kind, const std::string& fields
          std::to_string(frame) + ")";
 }
 
-int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath) {
+int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
+                const WindowFactory& openWindow) {
   CliParse parsed = ParseCommandLine(
       args, [](const char* name) { return std::getenv(name); }, exePath.parent_path());
   if (!parsed.options) {
@@ -67,14 +122,53 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath) {
   }
 
   RegisterGameTypes();
-  const bool demo = !o.script;
+  // What runs: a scenario, the shipped autoplay script, the headless demo, or the
+  // game itself in a window.
+  enum class Mode { Script, Autoplay, Demo, Play };
+  Mode mode = o.script     ? Mode::Script
+              : o.autoplay ? Mode::Autoplay
+              : o.headless ? Mode::Demo
+                           : Mode::Play;
+  std::unique_ptr<GameWindow> window;
+  const bool wantsWindow = mode == Mode::Play || (mode == Mode::Script && o.window) ||
+                           (mode == Mode::Autoplay && !o.headless);
+  if (wantsWindow) {
+    std::string why = "this build has no window";
+    if (openWindow) {
+      WindowRequest request;
+      request.width = o.screenWidth;
+      request.height = o.screenHeight;
+      request.contentDir = o.contentDir;
+      request.dataDir = o.dataDir;
+      request.scripted = mode != Mode::Play;
+      std::error_code mkEc;
+      fs::create_directories(o.dataDir, mkEc);
+      window = openWindow(request, why);
+    }
+    if (!window) {
+      if (o.window) {
+        PrintError("ironvale: --window: " + why);
+        return 2;
+      }
+      std::fprintf(stderr, "Ironvale %s: no window (%s); playing the autoplay script headless.\n",
+                   IRONVALE_VERSION, why.c_str());
+      mode = Mode::Autoplay;
+    }
+  }
+  const bool demo = mode == Mode::Demo;
+  const bool echo = mode == Mode::Demo || (mode == Mode::Autoplay && !window);
   Scenario scenario;
-  try {
-    scenario = LoadScenarioFile(demo ? o.contentDir / kDemoScenario : fs::path(*o.script));
-    CheckScenarioNames(scenario);
-  } catch (const ScenarioError& e) {
-    PrintError(e.what());
-    return 2;
+  if (mode != Mode::Play) {
+    try {
+      const fs::path file = mode == Mode::Script     ? fs::path(*o.script)
+                            : mode == Mode::Autoplay ? o.contentDir / kAutoplayScenario
+                                                     : o.contentDir / kDemoScenario;
+      scenario = LoadScenarioFile(file);
+      CheckScenarioNames(scenario);
+    } catch (const ScenarioError& e) {
+      PrintError(e.what());
+      return 2;
+    }
   }
 
   fs::create_directories(o.dataDir, ec);
@@ -94,9 +188,7 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath) {
   }
 
   if (demo)
-    std::fprintf(stderr,
-                 "Ironvale %s: the game window comes in a later version; playing the demo "
-                 "scenario %s headless.\n",
+    std::fprintf(stderr, "Ironvale %s: no window (--headless); playing the demo scenario %s.\n",
                  IRONVALE_VERSION, (o.contentDir / kDemoScenario).c_str());
 
   engine::EngineConfig config;
@@ -106,18 +198,18 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath) {
   config.screenWidth = o.screenWidth;
   config.screenHeight = o.screenHeight;
   config.platform = o.platform;
-  config.headless = o.headless || demo;  // no window yet either way
+  config.headless = !window;
 
   // Lines logged while the engine starts (a damaged settings file, say) are traced
   // once the trace is hooked up.
   auto startup = std::make_unique<engine::LogCapture>();
   auto engine = std::make_unique<engine::Engine>(config);
   std::unique_ptr<TraceHookup> hookup;
-  if (writer.isOpen() || demo) {
+  if (writer.isOpen() || echo) {
     hookup =
-        std::make_unique<TraceHookup>(*engine, [&writer, demo](const nlohmann::ordered_json& line) {
+        std::make_unique<TraceHookup>(*engine, [&writer, echo](const nlohmann::ordered_json& line) {
           if (writer.isOpen()) writer.Write(line);
-          if (demo) EchoTrace(line);
+          if (echo) EchoTrace(line);
         });
     for (const engine::LogLine& l : startup->Lines())
       engine->Trace("log", {{"level", l.level == engine::LogLevel::Error ? "error" : "info"},
@@ -126,16 +218,39 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath) {
   startup.reset();
   if (fs::exists(engine->ContentPath(engine->config().buildListFile), ec)) engine->LoadBuildList();
 
-  ScenarioRunner runner(*engine);
+  if (mode == Mode::Play) {
+    const int code = PlayInWindow(*engine, *window);
+    engine->ResetToEmptyScene();
+    hookup.reset();
+    window.reset();
+    engine.reset();
+    writer.Close();
+    return code;
+  }
+
+  ScenarioHooks hooks = DefaultScenarioHooks();
+  if (window) {
+    GameWindow* w = window.get();
+    hooks.frameDone = [w](engine::Engine& e) {
+      w->Present(e);
+      return w->PumpEvents(e);
+    };
+    const fs::path shots = o.screenshotDir;
+    hooks.screenshot = [w, shots](engine::Engine& e, const std::string& name) {
+      return SaveScreenshot(e, *w, shots, name);
+    };
+  }
+  ScenarioRunner runner(*engine, hooks);
   ScenarioOutcome outcome = runner.Run(scenario);
   if (!outcome.passed()) PrintError(outcome.message);
-  if (demo)
-    std::fprintf(stderr, "Demo %s after %d frames in scene \"%s\"; saved files are in %s\n",
-                 outcome.passed() ? "finished" : "stopped", runner.framesRun(),
-                 engine->activeScene().name().c_str(), o.dataDir.c_str());
+  if (echo)
+    std::fprintf(stderr, "%s %s after %d frames in scene \"%s\"; saved files are in %s\n",
+                 demo ? "Demo" : "Autoplay", outcome.passed() ? "finished" : "stopped",
+                 runner.framesRun(), engine->activeScene().name().c_str(), o.dataDir.c_str());
   // Unload the scene while the trace still listens: its destroy callbacks may log.
   engine->ResetToEmptyScene();
   hookup.reset();
+  window.reset();
   engine.reset();
   writer.Close();
   return outcome.exitCode;

@@ -43,11 +43,15 @@ bool HasBuildList(const fs::path& dir) {
 
 std::string UsageText() {
   return "Usage: ironvale [options]\n"
-         "Runs Ironvale. Without --script it plays a short demo headless (the game window comes\n"
-         "in a later version).\n"
+         "Runs Ironvale in a window, from the consent screen. Without a display it plays the\n"
+         "autoplay script headless; --headless alone plays a short demo.\n"
          "\n"
          "  --headless              run without a window\n"
-         "  --script FILE           run a scenario file (implies --headless)\n"
+         "  --script FILE           run a scenario file (implies --headless unless --window)\n"
+         "  --window                run the --script or --autoplay scenario in a window\n"
+         "  --autoplay              play the shipped input script (a level's road) by itself\n"
+         "  --screenshot-dir DIR    where the scenario command `screenshot NAME` saves NAME.png\n"
+         "                          (default: the data folder)\n"
          "  --trace FILE            write the trace (one JSON object per line) to FILE\n"
          "  --data-dir DIR          settings and other saved files\n"
          "                          (default: $XDG_DATA_HOME/ironvale or ~/.local/share/ironvale)\n"
@@ -103,16 +107,19 @@ CliParse ParseCommandLine(const std::vector<std::string>& args, const GetEnv& en
       }
     }
     // Flags without a value.
-    if (arg == "--headless" || arg == "--help" || arg == "--version") {
+    if (arg == "--headless" || arg == "--help" || arg == "--version" || arg == "--window" ||
+        arg == "--autoplay") {
       if (inlineValue) return fail(arg + " takes no value");
       if (arg == "--headless") o.headless = true;
+      if (arg == "--window") o.window = true;
+      if (arg == "--autoplay") o.autoplay = true;
       if (arg == "--help") o.help = true;
       if (arg == "--version") o.version = true;
       continue;
     }
     const bool takesValue = arg == "--script" || arg == "--trace" || arg == "--data-dir" ||
                             arg == "--content" || arg == "--seed" || arg == "--screen" ||
-                            arg == "--platform";
+                            arg == "--platform" || arg == "--screenshot-dir";
     if (!takesValue) {
       if (arg.rfind("-", 0) == 0) return fail("unknown option " + arg);
       return fail("unexpected argument \"" + arg + "\"");
@@ -128,6 +135,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args, const GetEnv& en
 
     if (arg == "--script") {
       o.script = value;
+    } else if (arg == "--screenshot-dir") {
+      o.screenshotDir = value;
     } else if (arg == "--trace") {
       o.trace = value;
     } else if (arg == "--data-dir") {
@@ -152,7 +161,9 @@ CliParse ParseCommandLine(const std::vector<std::string>& args, const GetEnv& en
     }
   }
 
-  if (o.script) o.headless = true;
+  if (o.window && o.headless) return fail("--window and --headless exclude each other");
+  if (o.script && o.autoplay) return fail("--script and --autoplay exclude each other");
+  if (o.script && !o.window) o.headless = true;
   if (dataDir) {
     o.dataDir = *dataDir;
   } else {
@@ -160,6 +171,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args, const GetEnv& en
     if (o.dataDir.empty() && !o.help && !o.version)
       return fail("no data folder: give --data-dir, or set XDG_DATA_HOME or HOME");
   }
+  if (o.screenshotDir.empty()) o.screenshotDir = o.dataDir;
   if (contentDir) {
     o.contentDir = *contentDir;
     o.contentGiven = true;

@@ -13,7 +13,7 @@ namespace ironvale {
 
 struct CliOptions {
   bool headless = false;
-  std::optional<std::string> script;  // --script: run this scenario (implies headless)
+  std::optional<std::string> script;  // --script: run this scenario (headless unless --window)
   std::optional<std::string> trace;   // --trace: write the trace here
   std::filesystem::path dataDir;      // resolved: --data-dir or the XDG data folder
   std::filesystem::path contentDir;   // resolved: --content or the default content folder
@@ -22,6 +22,9 @@ struct CliOptions {
   int screenWidth = 1280;
   int screenHeight = 720;
   engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
+  bool window = false;                  // --window: a scenario runs in a real window
+  bool autoplay = false;                // --autoplay: play the shipped input script
+  std::filesystem::path screenshotDir;  // --screenshot-dir: where `screenshot NAME` saves
   bool help = false;
   bool version = false;
 };

@@ -112,6 +112,10 @@ ScenarioHooks DefaultScenarioHooks() {
     engine::sdk::PushMessaging::DeliverValues(from, opened, values);
     return std::string();
   };
+  h.screenshot = [](engine::Engine&, const std::string& name) {
+    engine::log::Info("screenshot " + name + ": no window, nothing saved");
+    return std::string();
+  };
   return h;
 }
 
@@ -121,6 +125,7 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine, ScenarioHooks hooks)
   if (!hooks_.press) hooks_.press = d.press;
   if (!hooks_.readText) hooks_.readText = d.readText;
   if (!hooks_.push) hooks_.push = d.push;
+  if (!hooks_.screenshot) hooks_.screenshot = d.screenshot;
 }
 
 void ScenarioRunner::Check(const Scenario& s) const { CheckScenarioNames(s); }
@@ -227,6 +232,12 @@ void ScenarioRunner::RunFrames(long long n) {
   for (long long i = 0; i < n && !quitFrame_; ++i) {
     engine_.Frame(dt_);
     ++framesRun_;
+    if (hooks_.frameDone && !hooks_.frameDone(engine_)) {
+      engine::log::Info("The window was closed at frame " +
+                        std::to_string(engine_.time().frameCount));
+      Quit();
+      break;
+    }
     if (engine_.quitRequested()) {
       engine::log::Info("The game quit at frame " + std::to_string(engine_.time().frameCount));
       Quit();
@@ -314,6 +325,12 @@ void ScenarioRunner::Execute(const Scenario& s, const ScenarioCommand& c) {
     for (size_t i = 2; i < c.args.size(); ++i) values.push_back(arg(i));
     std::string why = hooks_.push(arg(0), arg(1) == "opened", values);
     if (!why.empty()) Fail(2, "push: " + why);
+  } else if (key == "screenshot") {
+    // The name is a file name in the screenshot folder, never a path out of it.
+    if (arg(0).empty() || arg(0)[0] == '.' || arg(0).find_first_of("/\\") != std::string::npos)
+      Fail(2, "screenshot: " + Quote(arg(0)) + " is not a plain file name");
+    std::string why = hooks_.screenshot(engine_, arg(0));
+    if (!why.empty()) Fail(2, "screenshot: " + why);
   } else if (key == "quit") {
     Quit();
   }

@@ -27,6 +27,12 @@ struct ScenarioHooks {
   std::function<std::string(const std::string& from, bool opened,
                             const std::vector<std::string>& values)>
       push;
+  // After every frame the runner runs: a window draws it and handles its events.
+  // False when the player closed the window (the run then quits like `quit`).
+  std::function<bool(engine::Engine&)> frameDone;
+  // `screenshot NAME`: saves the frame as drawn. Returns an empty string, or why
+  // not. The default (headless) writes one info line and nothing else.
+  std::function<std::string(engine::Engine&, const std::string& name)> screenshot;
 };
 ScenarioHooks DefaultScenarioHooks();
 

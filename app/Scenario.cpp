@@ -50,6 +50,7 @@ const std::map<std::string, Usage>& Commands() {
       {"expect field", {"expect field Type.field VALUE", 2, 2}},
       {"expect static", {"expect static Type.field VALUE", 2, 2}},
       {"expect timescale", {"expect timescale VALUE", 1, 1}},
+      {"screenshot", {"screenshot NAME", 1, 1}},
       {"quit", {"quit", 0, 0}},
   };
   return m;

@@ -3,7 +3,11 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
           googletest libbenchmark-dev libjpeg62-turbo-dev libpng-dev
-          libssl-dev)
+          libssl-dev
+          # the desktop window: SDL2, its TrueType text, OpenGL headers and the game's font
+          libsdl2-dev libsdl2-ttf-dev libgl-dev fonts-dejavu-core
+          # the render check draws into a virtual X display with Mesa's software OpenGL
+          xvfb xauth libgl1-mesa-dri)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -198,9 +198,10 @@ TEST_F(Executable, TheTraceFileHasOneJsonObjectPerLine) {
 }
 
 TEST_F(Executable, PlayingRunsTheDemoHeadlessAndSaysSo) {
-  auto r = Run({"--data-dir", (dir_ / "data").string()});
+  auto r = Run({"--headless", "--data-dir", (dir_ / "data").string()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("the game window comes in a later version"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no window (--headless); playing the demo scenario"), std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find("[scene] index=7 name=\"Demo\" (frame 0)"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Demo finished after "), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.ivs"));

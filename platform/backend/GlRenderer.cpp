@@ -1,0 +1,789 @@
+#include "platform/backend/GlRenderer.h"
+
+#include <GL/glcorearb.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "platform/gui/GuiModule.h"
+#include "platform/media/Camera.h"
+#include "platform/media/ImageDecode.h"
+#include "platform/media/Light.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/media/RenderSettings.h"
+#include "platform/sdk/AdSdk.h"
+#include "platform/ui/UiModule.h"
+
+namespace engine::backend {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The GL functions we use, loaded through SDL (no loader library).
+#define IRONVALE_GL_FUNCTIONS(X)                                                          \
+  X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                                        \
+  X(PFNGLCLEARPROC, Clear, glClear)                                                       \
+  X(PFNGLVIEWPORTPROC, Viewport, glViewport)                                              \
+  X(PFNGLENABLEPROC, Enable, glEnable)                                                    \
+  X(PFNGLDISABLEPROC, Disable, glDisable)                                                 \
+  X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                                           \
+  X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                                           \
+  X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                                           \
+  X(PFNGLGETSTRINGPROC, GetString, glGetString)                                           \
+  X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)                                  \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)                                  \
+  X(PFNGLCOMPILESHADERPROC, CompileShader, glCompileShader)                               \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv, glGetShaderiv)                                     \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog, glGetShaderInfoLog)                      \
+  X(PFNGLDELETESHADERPROC, DeleteShader, glDeleteShader)                                  \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram, glCreateProgram)                               \
+  X(PFNGLATTACHSHADERPROC, AttachShader, glAttachShader)                                  \
+  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation, glBindAttribLocation)                \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram, glLinkProgram)                                     \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv, glGetProgramiv)                                  \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog, glGetProgramInfoLog)                   \
+  X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                                        \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation)                \
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, glUniformMatrix4fv)                      \
+  X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                                           \
+  X(PFNGLUNIFORM3FPROC, Uniform3f, glUniform3f)                                           \
+  X(PFNGLUNIFORM2FPROC, Uniform2f, glUniform2f)                                           \
+  X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                                           \
+  X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                                           \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)                         \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)                         \
+  X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                                        \
+  X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                                        \
+  X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                        \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)             \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
+  X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                        \
+  X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                                     \
+  X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)                            \
+  X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                                     \
+  X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                        \
+  X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                               \
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                               \
+  X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
+  X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)
+
+struct Gl {
+#define IRONVALE_GL_FIELD(type, name, sym) type name = nullptr;
+  IRONVALE_GL_FUNCTIONS(IRONVALE_GL_FIELD)
+#undef IRONVALE_GL_FIELD
+  bool Load(std::string& missing) {
+#define IRONVALE_GL_LOAD(type, name, sym)                     \
+  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#sym)); \
+  if (!name) {                                                \
+    missing = #sym;                                           \
+    return false;                                             \
+  }
+    IRONVALE_GL_FUNCTIONS(IRONVALE_GL_LOAD)
+#undef IRONVALE_GL_LOAD
+    return true;
+  }
+};
+
+// Column-major 4x4 matrix.
+struct Mat4 {
+  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float& at(int row, int col) { return m[col * 4 + row]; }
+  float at(int row, int col) const { return m[col * 4 + row]; }
+  Mat4 operator*(const Mat4& b) const {
+    Mat4 r;
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) {
+        float s = 0;
+        for (int k = 0; k < 4; ++k) s += at(i, k) * b.at(k, j);
+        r.at(i, j) = s;
+      }
+    return r;
+  }
+};
+
+// Object to world: position, rotation and scale; and the matrix for normals
+// (rotation times inverse scale, so squashed shapes keep correct lighting).
+void ModelMatrices(const Transform& t, Mat4& model, Mat4& normal) {
+  const Quaternion q = t.rotation();
+  const Vector3 s = t.lossyScale();
+  const Vector3 axes[3] = {q * Vector3(1, 0, 0), q * Vector3(0, 1, 0), q * Vector3(0, 0, 1)};
+  const float sc[3] = {s.x, s.y, s.z};
+  const Vector3 p = t.position();
+  for (int c = 0; c < 3; ++c) {
+    const float inv = std::fabs(sc[c]) > 1e-6f ? 1.0f / sc[c] : 0.0f;
+    model.at(0, c) = axes[c].x * sc[c];
+    model.at(1, c) = axes[c].y * sc[c];
+    model.at(2, c) = axes[c].z * sc[c];
+    normal.at(0, c) = axes[c].x * inv;
+    normal.at(1, c) = axes[c].y * inv;
+    normal.at(2, c) = axes[c].z * inv;
+  }
+  model.at(0, 3) = p.x;
+  model.at(1, 3) = p.y;
+  model.at(2, 3) = p.z;
+}
+
+// World to clip space of a camera looking along its +z in the left-handed, y-up
+// world: view rows are the camera's right, up and forward; the projection maps
+// depth near..far to -1..1 with w = view z.
+Mat4 ViewProjection(const Camera& cam, float aspect) {
+  const Transform& t = *cam.transform();
+  const Vector3 r = t.right(), u = t.up(), f = t.forward(), p = t.position();
+  Mat4 view;
+  const Vector3 rows[3] = {r, u, f};
+  for (int i = 0; i < 3; ++i) {
+    view.at(i, 0) = rows[i].x;
+    view.at(i, 1) = rows[i].y;
+    view.at(i, 2) = rows[i].z;
+    view.at(i, 3) = -(rows[i].x * p.x + rows[i].y * p.y + rows[i].z * p.z);
+  }
+  const float n = std::max(0.01f, cam.nearClipPlane), fa = std::max(n + 0.01f, cam.farClipPlane);
+  Mat4 proj;
+  if (cam.orthographic) {
+    const float h = cam.orthographicSize, w = h * aspect;
+    proj.at(0, 0) = 1 / w;
+    proj.at(1, 1) = 1 / h;
+    proj.at(2, 2) = 2 / (fa - n);
+    proj.at(2, 3) = -(fa + n) / (fa - n);
+  } else {
+    const float fy = 1.0f / std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
+    proj.at(0, 0) = fy / aspect;
+    proj.at(1, 1) = fy;
+    proj.at(2, 2) = (fa + n) / (fa - n);
+    proj.at(2, 3) = -2 * fa * n / (fa - n);
+    proj.at(3, 2) = 1;
+    proj.at(3, 3) = 0;
+  }
+  return proj * view;
+}
+
+// Unit shapes as triangle lists of (position, normal), sized like the usual
+// primitives: box and quad 1 wide, sphere 1 across, cylinder and capsule 2 high,
+// plane 10 x 10 facing up, quad facing -z (towards a camera looking along +z).
+using Verts = std::vector<float>;
+void Put(Verts& v, Vector3 p, Vector3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
+void Tri(Verts& v, Vector3 a, Vector3 b, Vector3 c, Vector3 n) {
+  Put(v, a, n);
+  Put(v, b, n);
+  Put(v, c, n);
+}
+
+Verts BoxMesh() {
+  Verts v;
+  const Vector3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vector3& d : n) {
+    Vector3 a = std::fabs(d.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+    Vector3 b = Vector3::Cross(d, a);
+    Vector3 c = d * 0.5f;
+    a = a * 0.5f;
+    b = b * 0.5f;
+    Tri(v, c - a - b, c + a - b, c + a + b, d);
+    Tri(v, c - a - b, c + a + b, c - a + b, d);
+  }
+  return v;
+}
+
+// A sphere of radius 0.5 whose upper half is raised and lower half lowered by
+// `stretch`, with the band between them: stretch 0 a sphere, 0.5 a capsule.
+Verts RoundMesh(float stretch) {
+  Verts v;
+  const int rings = 16, segs = 24;
+  struct Ring {
+    float theta, y;
+  };
+  std::vector<Ring> rs;
+  for (int i = 0; i <= rings / 2; ++i) rs.push_back({3.14159265f * i / rings, stretch});
+  for (int i = rings / 2; i <= rings; ++i) rs.push_back({3.14159265f * i / rings, -stretch});
+  auto point = [&](const Ring& r, int s, Vector3& n) {
+    const float phi = 2 * 3.14159265f * s / segs;
+    n = Vector3(std::sin(r.theta) * std::cos(phi), std::cos(r.theta),
+                std::sin(r.theta) * std::sin(phi));
+    return n * 0.5f + Vector3(0, r.y, 0);
+  };
+  for (size_t i = 0; i + 1 < rs.size(); ++i)
+    for (int s = 0; s < segs; ++s) {
+      Vector3 n00, n01, n10, n11;
+      Vector3 p00 = point(rs[i], s, n00), p01 = point(rs[i], s + 1, n01);
+      Vector3 p10 = point(rs[i + 1], s, n10), p11 = point(rs[i + 1], s + 1, n11);
+      Put(v, p00, n00);
+      Put(v, p10, n10);
+      Put(v, p11, n11);
+      Put(v, p00, n00);
+      Put(v, p11, n11);
+      Put(v, p01, n01);
+    }
+  return v;
+}
+
+Verts CylinderMesh() {
+  Verts v;
+  const int segs = 24;
+  for (int s = 0; s < segs; ++s) {
+    const float a0 = 2 * 3.14159265f * s / segs, a1 = 2 * 3.14159265f * (s + 1) / segs;
+    Vector3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
+    Vector3 b0 = n0 * 0.5f + Vector3(0, -1, 0), b1 = n1 * 0.5f + Vector3(0, -1, 0);
+    Vector3 t0 = n0 * 0.5f + Vector3(0, 1, 0), t1 = n1 * 0.5f + Vector3(0, 1, 0);
+    Put(v, b0, n0);
+    Put(v, t0, n0);
+    Put(v, t1, n1);
+    Put(v, b0, n0);
+    Put(v, t1, n1);
+    Put(v, b1, n1);
+    Tri(v, Vector3(0, 1, 0), t1, t0, Vector3(0, 1, 0));
+    Tri(v, Vector3(0, -1, 0), b0, b1, Vector3(0, -1, 0));
+  }
+  return v;
+}
+
+Verts PlaneMesh(float half, bool quad) {
+  Verts v;
+  if (quad) {
+    const Vector3 n(0, 0, -1);
+    Tri(v, {-half, -half, 0}, {-half, half, 0}, {half, half, 0}, n);
+    Tri(v, {-half, -half, 0}, {half, half, 0}, {half, -half, 0}, n);
+  } else {
+    const Vector3 n(0, 1, 0);
+    Tri(v, {-half, 0, -half}, {-half, 0, half}, {half, 0, half}, n);
+    Tri(v, {-half, 0, -half}, {half, 0, half}, {half, 0, -half}, n);
+  }
+  return v;
+}
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uNormal;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(uNormal) * aNormal;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFragment = R"(
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  vec3 c = uColor.rgb * (uAmbient + uLightColor * diffuse);
+  float d = uFogDensity * length(vWorld - uCameraPos);
+  c = mix(uFogColor, c, exp(-d * d));
+  fragColor = vec4(c, uColor.a);
+}
+)";
+
+const char* kFlatVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * uColor; }
+)";
+
+struct Tex {
+  GLuint id = 0;
+  int w = 0, h = 0;
+};
+
+}  // namespace
+
+fs::path FindFontFile(const fs::path& contentDir) {
+  std::error_code ec;
+  const fs::path fonts = contentDir / "assets" / "fonts";
+  if (fs::is_directory(fonts, ec))
+    for (const auto& entry : fs::directory_iterator(fonts, ec)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".ttf" || ext == ".TTF") return entry.path();
+    }
+  const char* const known[] = {
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+      "/usr/share/fonts/TTF/DejaVuSans.ttf",
+      "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+      "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+      "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
+  };
+  for (const char* k : known)
+    if (fs::is_regular_file(k, ec)) return k;
+  // Any TrueType font of the system, as a last resort.
+  for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+    if (!fs::is_directory(root, ec)) continue;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->path().extension() == ".ttf") return it->path();
+  }
+  return {};
+}
+
+struct GlRenderer::Impl {
+  Gl gl;
+  fs::path contentDir;
+  GLuint meshProgram = 0, flatProgram = 0;
+  GLuint meshVao[6] = {}, meshVbo[6] = {};
+  int meshCount[6] = {};
+  GLuint flatVao = 0, flatVbo = 0;
+  Tex white;
+  std::map<std::string, Tex> images;  // by asset path; id 0 when it would not load
+  fs::path fontFile;
+  std::map<int, TTF_Font*> fonts;
+  std::map<std::string, Tex> texts;
+  bool fontWarned = false;
+  int width = 0, height = 0;
+
+  ~Impl() {
+    for (auto& [size, f] : fonts) TTF_CloseFont(f);
+    if (TTF_WasInit()) TTF_Quit();
+  }
+
+  GLuint Compile(GLenum kind, const char* body, std::string& error) {
+    const std::string version = IsEs() ? "#version 300 es\n" : "#version 330 core\n";
+    const std::string src = version + body;
+    const char* p = src.c_str();
+    GLuint s = gl.CreateShader(kind);
+    gl.ShaderSource(s, 1, &p, nullptr);
+    gl.CompileShader(s);
+    GLint ok = 0;
+    gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+      error = std::string("shader does not compile: ") + log;
+      return 0;
+    }
+    return s;
+  }
+
+  GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) return 0;
+    GLuint p = gl.CreateProgram();
+    gl.AttachShader(p, v);
+    gl.AttachShader(p, f);
+    gl.LinkProgram(p);
+    gl.DeleteShader(v);
+    gl.DeleteShader(f);
+    GLint ok = 0;
+    gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      gl.GetProgramInfoLog(p, sizeof log, nullptr, log);
+      error = std::string("shaders do not link: ") + log;
+      return 0;
+    }
+    return p;
+  }
+
+  bool IsEs() {
+    const char* v = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+    return v && std::strstr(v, "OpenGL ES");
+  }
+
+  GLint U(GLuint program, const char* name) { return gl.GetUniformLocation(program, name); }
+
+  void UploadMesh(int i, const Verts& v) {
+    gl.GenVertexArrays(1, &meshVao[i]);
+    gl.BindVertexArray(meshVao[i]);
+    gl.GenBuffers(1, &meshVbo[i]);
+    gl.BindBuffer(GL_ARRAY_BUFFER, meshVbo[i]);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                  GL_STATIC_DRAW);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                           reinterpret_cast<void*>(3 * sizeof(float)));
+    gl.EnableVertexAttribArray(1);
+    meshCount[i] = static_cast<int>(v.size() / 6);
+  }
+
+  Tex Upload(int w, int h, const unsigned char* rgba, int pitch) {
+    Tex t{0, w, h};
+    gl.GenTextures(1, &t.id);
+    gl.BindTexture(GL_TEXTURE_2D, t.id);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+  }
+
+  // A picture of the content by asset path, decoded once.
+  const Tex& Image(Engine& e, const std::string& path) {
+    auto it = images.find(path);
+    if (it != images.end()) return it->second;
+    Tex& t = images[path];
+    std::ifstream in(e.ContentPath(path), std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    PixelBuffer px;
+    std::string error;
+    if (bytes.empty() ||
+        !DecodePicture(bytes.data(), bytes.size(), Texture2D::kMaxPictureSide, px, error)) {
+      log::Error("Picture " + path + " cannot be drawn: " + (error.empty() ? "unreadable" : error));
+      return t;
+    }
+    t = Upload(px.width, px.height, px.rgba.data(), px.width * 4);
+    return t;
+  }
+
+  TTF_Font* FontOfSize(int px) {
+    px = std::clamp(px, 4, 400);
+    if (auto it = fonts.find(px); it != fonts.end()) return it->second;
+    TTF_Font* f = fontFile.empty() ? nullptr : TTF_OpenFont(fontFile.c_str(), px);
+    if (!f && !fontWarned) {
+      fontWarned = true;
+      log::Error(
+          "No font to draw text with (install fonts-dejavu-core or put a .ttf in "
+          "assets/fonts/): " +
+          std::string(TTF_GetError()));
+    }
+    fonts[px] = f;
+    return f;
+  }
+
+  // White text of that size, wrapped at `wrap` pixels (0: no wrapping), cached.
+  const Tex* Text(const std::string& text, int px, int wrap, int align) {
+    if (text.empty()) return nullptr;
+    const std::string key =
+        std::to_string(px) + "/" + std::to_string(wrap) + "/" + std::to_string(align) + "/" + text;
+    if (auto it = texts.find(key); it != texts.end()) return it->second.id ? &it->second : nullptr;
+    if (texts.size() > 512) {  // text changes every frame in places (timers): start over
+      for (auto& [k, t] : texts) gl.DeleteTextures(1, &t.id);
+      texts.clear();
+    }
+    Tex& t = texts[key];
+    TTF_Font* f = FontOfSize(px);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                            : TTF_WRAPPED_ALIGN_RIGHT);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
+                                                    static_cast<Uint32>(std::max(0, wrap)));
+    if (!s) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return nullptr;
+    t = Upload(rgba->w, rgba->h, static_cast<unsigned char*>(rgba->pixels), rgba->pitch);
+    SDL_FreeSurface(rgba);
+    return &t;
+  }
+
+  // A textured quad by its corners (screen pixels, bottom-left origin): bottom-left,
+  // top-left, top-right, bottom-right. Texture rows run from the top.
+  void Quad(const Vector2 c[4], GLuint tex, const Color& color) {
+    const float v[] = {c[0].x, c[0].y, 0, 1, c[1].x, c[1].y, 0, 0, c[2].x, c[2].y, 1, 0,
+                       c[0].x, c[0].y, 0, 1, c[2].x, c[2].y, 1, 0, c[3].x, c[3].y, 1, 1};
+    gl.BindTexture(GL_TEXTURE_2D, tex ? tex : white.id);
+    gl.Uniform4f(U(flatProgram, "uColor"), color.r, color.g, color.b, color.a);
+    gl.BindBuffer(GL_ARRAY_BUFFER, flatVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+    gl.DrawArrays(GL_TRIANGLES, 0, 6);
+  }
+  void Rect2(const Rect& r, GLuint tex, const Color& color) {
+    const Vector2 c[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    Quad(c, tex, color);
+  }
+  // Text placed in a rectangle (screen pixels, bottom-left origin) by a TextAnchor.
+  void TextIn(const Rect& r, const std::string& text, int px, TextAnchor anchor, const Color& color,
+              bool wrap) {
+    const int a = static_cast<int>(anchor);
+    const int col = a % 3, row = a / 3;  // row 0 upper, 1 middle, 2 lower
+    const Tex* t = Text(text, px, wrap ? static_cast<int>(r.width) : 0, col);
+    if (!t) return;
+    float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - t->w) / 2 : r.x + r.width - t->w;
+    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + t->h) / 2 : r.y + t->h;
+    x = std::round(x);
+    top = std::round(top);
+    Rect2(Rect(x, top - t->h, static_cast<float>(t->w), static_cast<float>(t->h)), t->id, color);
+  }
+  Rect FromGui(const Rect& g) const {
+    return Rect(g.x, static_cast<float>(height) - g.y - g.height, g.width, g.height);
+  }
+
+  void DrawScene(Engine& e);
+  void DrawUi(Engine& e);
+  void DrawGui(Engine& e);
+  void DrawAds();
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init(const fs::path& contentDir, std::string& error) {
+  Impl& m = *impl_;
+  m.contentDir = contentDir;
+  std::string missing;
+  if (!m.gl.Load(missing)) {
+    error = "the OpenGL driver lacks " + missing;
+    return false;
+  }
+  m.meshProgram = m.Link(kMeshVertex, kMeshFragment, error);
+  if (!m.meshProgram) return false;
+  m.flatProgram = m.Link(kFlatVertex, kFlatFragment, error);
+  if (!m.flatProgram) return false;
+  m.UploadMesh(static_cast<int>(MeshShape::Box), BoxMesh());
+  m.UploadMesh(static_cast<int>(MeshShape::Sphere), RoundMesh(0));
+  m.UploadMesh(static_cast<int>(MeshShape::Cylinder), CylinderMesh());
+  m.UploadMesh(static_cast<int>(MeshShape::Capsule), RoundMesh(0.5f));
+  m.UploadMesh(static_cast<int>(MeshShape::Plane), PlaneMesh(5, false));
+  m.UploadMesh(static_cast<int>(MeshShape::Quad), PlaneMesh(0.5f, true));
+  m.gl.GenVertexArrays(1, &m.flatVao);
+  m.gl.BindVertexArray(m.flatVao);
+  m.gl.GenBuffers(1, &m.flatVbo);
+  m.gl.BindBuffer(GL_ARRAY_BUFFER, m.flatVbo);
+  m.gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  m.gl.EnableVertexAttribArray(0);
+  m.gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                           reinterpret_cast<void*>(2 * sizeof(float)));
+  m.gl.EnableVertexAttribArray(1);
+  const unsigned char px[4] = {255, 255, 255, 255};
+  m.white = m.Upload(1, 1, px, 4);
+  if (TTF_Init() != 0) {
+    error = std::string("SDL_ttf does not start: ") + TTF_GetError();
+    return false;
+  }
+  m.fontFile = FindFontFile(contentDir);
+  if (m.fontFile.empty())
+    log::Error("No TrueType font found: text is not drawn (install fonts-dejavu-core)");
+  return true;
+}
+
+void GlRenderer::Impl::DrawScene(Engine&) {
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LESS);
+  gl.DepthMask(GL_TRUE);
+  gl.Disable(GL_BLEND);
+  gl.UseProgram(meshProgram);
+  const Mat4 vp = ViewProjection(*cam, height > 0 ? float(width) / float(height) : 1.0f);
+  gl.UniformMatrix4fv(U(meshProgram, "uViewProj"), 1, GL_FALSE, vp.m);
+  // The first enabled directional light; a scene without one gets a soft light from
+  // above so its shapes still read.
+  Vector3 dir = Vector3(0.3f, -1.0f, 0.5f).normalized();
+  Color lc(0.8f, 0.8f, 0.8f);
+  for (Light* l : FindObjectsOfType<Light>())
+    if (l->isActiveAndEnabled() && l->type == LightType::Directional) {
+      dir = l->transform()->forward().normalized();
+      lc = Color(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
+      break;
+    }
+  gl.Uniform3f(U(meshProgram, "uLightDir"), dir.x, dir.y, dir.z);
+  gl.Uniform3f(U(meshProgram, "uLightColor"), lc.r, lc.g, lc.b);
+  const Color& amb = RenderSettings::ambientLight;
+  gl.Uniform3f(U(meshProgram, "uAmbient"), amb.r, amb.g, amb.b);
+  const Vector3 cp = cam->transform()->position();
+  gl.Uniform3f(U(meshProgram, "uCameraPos"), cp.x, cp.y, cp.z);
+  const Color& fc = RenderSettings::fogColor;
+  gl.Uniform3f(U(meshProgram, "uFogColor"), fc.r, fc.g, fc.b);
+  gl.Uniform1f(U(meshProgram, "uFogDensity"), RenderSettings::fog ? RenderSettings::fogDensity : 0);
+  const GLint uModel = U(meshProgram, "uModel"), uNormal = U(meshProgram, "uNormal"),
+              uColor = U(meshProgram, "uColor");
+  for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+    if (!r->isVisible() || r->shape == MeshShape::None) continue;
+    const int i = static_cast<int>(r->shape);
+    Mat4 model, normal;
+    ModelMatrices(*r->transform(), model, normal);
+    gl.UniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
+    gl.UniformMatrix4fv(uNormal, 1, GL_FALSE, normal.m);
+    gl.Uniform4f(uColor, r->color.r, r->color.g, r->color.b, r->color.a);
+    gl.BindVertexArray(meshVao[i]);
+    gl.DrawArrays(GL_TRIANGLES, 0, meshCount[i]);
+  }
+  gl.Disable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Impl::DrawUi(Engine& e) {
+  for (const UiDrawItem& item : ui::CollectUiDrawList(e)) {
+    if (item.kind == UiDrawItem::Kind::Image) {
+      GLuint tex = item.sprite.empty() ? 0 : Image(e, item.sprite).id;
+      Quad(item.corners, tex, item.color);
+      continue;
+    }
+    // Font sizes are canvas units; the element's scale is the canvas's scale on screen.
+    float scale = 1;
+    if (GameObject* go = GameObject::Find(item.object))
+      scale = std::fabs(go->transform()->lossyScale().y);
+    if (scale <= 0) scale = 1;
+    const int px = static_cast<int>(std::lround((item.fontSize > 0 ? item.fontSize : 14) * scale));
+    TextIn(item.rect, item.text, px, item.alignment, item.color, true);
+  }
+}
+
+void GlRenderer::Impl::DrawGui(Engine& e) {
+  (void)e;
+  for (const GuiCommand& c : gui::LastGuiPass()) {
+    const Rect r = FromGui(c.rect);
+    const int px = c.style.fontSize > 0 ? c.style.fontSize : 16;
+    const Color tint = c.tint;
+    auto background = [&](Color base) {
+      const Texture2D& bg = c.active  ? c.style.active.background
+                            : c.hover ? c.style.hover.background
+                                      : c.style.normal.background;
+      GLuint tex = bg.path.empty() ? 0 : Image(e, bg.path).id;
+      if (tex) base = Color(1, 1, 1, 1);
+      Rect2(r, tex, Color(base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a));
+    };
+    switch (c.kind) {
+      case GuiCommandKind::Label:
+        TextIn(r, c.text, px, c.style.alignment, c.color, c.style.wordWrap);
+        break;
+      case GuiCommandKind::Box:
+        background(Color(0.1f, 0.1f, 0.1f, 0.6f));
+        TextIn(r, c.text, px, TextAnchor::UpperCenter, c.color, true);
+        break;
+      case GuiCommandKind::Button: {
+        const float l = !c.enabled ? 0.15f : c.active ? 0.2f : c.hover ? 0.4f : 0.3f;
+        background(Color(l, l, l, 0.9f));
+        TextIn(r, c.text, px, TextAnchor::MiddleCenter, c.color, true);
+        break;
+      }
+      case GuiCommandKind::Texture:
+        if (!c.texture.empty()) Rect2(r, Image(e, c.texture).id, tint);
+        break;
+      case GuiCommandKind::Slider: {
+        Rect2(Rect(r.x, r.y + r.height / 2 - 2, r.width, 4), 0, Color(0.3f, 0.3f, 0.3f, 0.9f));
+        const float span = c.maxValue - c.minValue;
+        const float f = span != 0 ? std::clamp((c.value - c.minValue) / span, 0.0f, 1.0f) : 0.0f;
+        Rect2(Rect(r.x + f * (r.width - 12), r.y, 12, r.height), 0, Color(0.8f, 0.8f, 0.8f, 1));
+        break;
+      }
+    }
+  }
+}
+
+void GlRenderer::Impl::DrawAds() {
+  float stack = 0;
+  for (const std::string& label : sdk::AdSdk::PlaceholderLabels()) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (label.find("interstitial") != std::string::npos ||
+        label.find("rewarded") != std::string::npos) {
+      Rect2(Rect(0, 0, w, h), 0, Color(0.05f, 0.05f, 0.05f, 0.92f));
+      TextIn(Rect(0, 0, w, h), label, 32, TextAnchor::MiddleCenter, Color(1, 0.85f, 0.2f), false);
+    } else if (label.find("banner") != std::string::npos) {
+      const Rect r((w - 468) / 2, 0, 468, 60);
+      Rect2(r, 0, Color(1, 0.85f, 0.2f, 0.95f));
+      TextIn(r, label, 18, TextAnchor::MiddleCenter, Color(0, 0, 0), false);
+    } else {
+      const Rect r(w - 300, h - 50 - stack, 290, 40);
+      stack += 46;
+      Rect2(r, 0, Color(1, 0.85f, 0.2f, 0.95f));
+      TextIn(r, label, 14, TextAnchor::MiddleCenter, Color(0, 0, 0), false);
+    }
+  }
+}
+
+void GlRenderer::Draw(Engine& e, int width, int height) {
+  Impl& m = *impl_;
+  m.width = width;
+  m.height = height;
+  m.gl.Viewport(0, 0, width, height);
+  const Color& sky = RenderSettings::skyColor;
+  m.gl.ClearColor(sky.r, sky.g, sky.b, 1);
+  m.gl.DepthMask(GL_TRUE);
+  m.gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  m.DrawScene(e);
+  m.gl.Enable(GL_BLEND);
+  m.gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  m.gl.UseProgram(m.flatProgram);
+  m.gl.BindVertexArray(m.flatVao);
+  m.gl.ActiveTexture(GL_TEXTURE0);
+  m.gl.Uniform1i(m.U(m.flatProgram, "uTexture"), 0);
+  m.gl.Uniform2f(m.U(m.flatProgram, "uScreen"), static_cast<float>(width),
+                 static_cast<float>(height));
+  m.DrawUi(e);
+  m.DrawGui(e);
+  m.DrawAds();
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) {
+  Impl& m = *impl_;
+  std::vector<uint8_t> up(static_cast<size_t>(width) * height * 4);
+  m.gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  m.gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
+  // GL rows run from the bottom; pictures from the top.
+  std::vector<uint8_t> down(up.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&down[static_cast<size_t>(y) * row], &up[static_cast<size_t>(height - 1 - y) * row],
+                row);
+  for (size_t i = 3; i < down.size(); i += 4) down[i] = 255;
+  return down;
+}
+
+bool WritePng(const fs::path& file, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error) {
+  FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) {
+    error = "cannot write " + file.string();
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    error = "cannot encode " + file.string();
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * width * 4]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  const bool ok = std::fclose(f) == 0;
+  if (!ok) error = "cannot write " + file.string();
+  return ok;
+}
+
+}  // namespace engine::backend

@@ -1,0 +1,43 @@
+#pragma once
+// Draws what the engine holds with OpenGL 3.3 core (shaders kept to what OpenGL ES
+// 3.0 accepts): the 3D scene of flat-coloured primitives under one directional
+// light with distance fog, the sky colour, the retained UI in screen pixels, the
+// immediate GUI (top-left origin) and the ad SDK's test placeholders. Text comes
+// from a TrueType font through SDL2_ttf, cached per text and size.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::backend {
+
+// The font file: the content's assets/fonts/ first, then the usual places of
+// Debian's DejaVu and Liberation packages. Empty when none is found.
+std::filesystem::path FindFontFile(const std::filesystem::path& contentDir);
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  // With a current GL context. False with a reason.
+  bool Init(const std::filesystem::path& contentDir, std::string& error);
+  // Draws one frame into the current framebuffer of that pixel size.
+  void Draw(Engine& e, int width, int height);
+  // The framebuffer's pixels, RGBA rows from the top.
+  std::vector<uint8_t> ReadPixels(int width, int height);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes RGBA rows (top first) as a PNG. False with a reason.
+bool WritePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<uint8_t>& rgba, std::string& error);
+
+}  // namespace engine::backend

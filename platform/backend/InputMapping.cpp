@@ -1,0 +1,262 @@
+#include "platform/backend/InputMapping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace engine::backend {
+
+namespace {
+
+const char* const kPadButtons[] = {"a",
+                                   "b",
+                                   "x",
+                                   "y",
+                                   "back",
+                                   "guide",
+                                   "start",
+                                   "leftstick",
+                                   "rightstick",
+                                   "leftshoulder",
+                                   "rightshoulder",
+                                   "dpup",
+                                   "dpdown",
+                                   "dpleft",
+                                   "dpright"};
+const char* const kPadAxes[] = {"leftx",  "lefty",       "rightx",
+                                "righty", "lefttrigger", "righttrigger"};
+const char* const kMouseControls[] = {"left", "right", "middle", "x", "y", "wheel"};
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+template <size_t N>
+bool In(const char* const (&names)[N], const std::string& s) {
+  return std::find_if(std::begin(names), std::end(names), [&](const char* n) { return s == n; }) !=
+         std::end(names);
+}
+
+// One source, or an error message.
+std::string ParseSource(const std::string& text, BindingSource& out) {
+  std::string t = Trim(text);
+  if (t.empty()) return "an empty source";
+  if (t[0] == '+' || t[0] == '-') {
+    out.sign = t[0] == '-' ? -1.0f : 1.0f;
+    t = Trim(t.substr(1));
+  }
+  std::istringstream words(t);
+  std::string device, control, extra;
+  words >> device >> control;
+  if (words >> extra) return "\"" + t + "\" has words after the control";
+  if (control.empty()) return "\"" + t + "\" needs a device and a control, like \"key W\"";
+  out.control = control;
+  if (device == "key") {
+    out.device = BindingSource::Device::Key;
+    out.key = KeyFromName(control);
+    if (out.key == KeyCode::None) return "unknown key \"" + control + "\"";
+  } else if (device == "mouse") {
+    out.device = BindingSource::Device::Mouse;
+    if (!In(kMouseControls, control))
+      return "unknown mouse control \"" + control + "\" (left, right, middle, x, y, wheel)";
+  } else if (device == "pad") {
+    out.device = BindingSource::Device::Pad;
+    if (!IsPadButtonName(control) && !IsPadAxisName(control))
+      return "unknown game-controller control \"" + control + "\"";
+  } else {
+    return "unknown device \"" + device + "\" (key, mouse or pad)";
+  }
+  return {};
+}
+
+float Clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
+
+}  // namespace
+
+Vector2 WindowToScreen(Vector2 window, int windowHeight) {
+  return {window.x, static_cast<float>(windowHeight) - window.y};
+}
+
+void MouseTouch::Down(Vector2 screen) {
+  pos_ = screen;
+  downPending_ = true;
+  upPending_ = false;
+}
+
+void MouseTouch::Move(Vector2 screen) {
+  if (!(screen == pos_)) moved_ = true;
+  pos_ = screen;
+}
+
+void MouseTouch::Up(Vector2 screen) {
+  pos_ = screen;
+  if (held_ || downPending_) upPending_ = true;
+}
+
+std::optional<TouchPhase> MouseTouch::Next() {
+  const bool moved = moved_;
+  moved_ = false;
+  if (downPending_) {
+    downPending_ = false;
+    held_ = true;
+    return TouchPhase::Began;  // an up that came with it ends the touch next frame
+  }
+  if (!held_) return std::nullopt;
+  if (upPending_) {
+    upPending_ = false;
+    held_ = false;
+    return TouchPhase::Ended;
+  }
+  return moved ? TouchPhase::Moved : TouchPhase::Stationary;
+}
+
+void MouseFeeder::Button(InputFeed& feed, int button, bool down, Vector2 screen) {
+  feed.SetMousePosition(screen);
+  if (touchGame && !fingersSeen && button == 0) {
+    down ? touch_.Down(screen) : touch_.Up(screen);
+    return;
+  }
+  feed.SetMouseButton(button, down);
+}
+
+void MouseFeeder::Motion(InputFeed& feed, Vector2 screen) {
+  feed.SetMousePosition(screen);
+  touch_.Move(screen);
+}
+
+void MouseFeeder::EndEvents(InputFeed& feed) {
+  if (std::optional<TouchPhase> phase = touch_.Next()) feed.SetTouch(0, *phase, touch_.position());
+}
+
+bool IsPadButtonName(const std::string& name) { return In(kPadButtons, name); }
+bool IsPadAxisName(const std::string& name) { return In(kPadAxes, name); }
+
+BindingsParse ParseBindings(const std::string& text, const std::string& file) {
+  BindingsParse out;
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    auto fail = [&](const std::string& msg) {
+      out.errors.push_back(file + ":" + std::to_string(lineNo) + ": " + msg + "; line skipped");
+    };
+    Binding b;
+    b.line = lineNo;
+    size_t space = line.find_first_of(" \t");
+    const std::string kind = line.substr(0, space);
+    if (kind != "axis" && kind != "button") {
+      fail("a binding starts with axis or button, not \"" + kind + "\"");
+      continue;
+    }
+    b.axis = kind == "axis";
+    size_t colon = line.find(':');
+    if (space == std::string::npos || colon == std::string::npos || colon < space) {
+      fail("expected \"" + kind + " NAME: SOURCE, ...\"");
+      continue;
+    }
+    b.name = Trim(line.substr(space, colon - space));
+    if (b.name.empty()) {
+      fail("the " + kind + " has no name");
+      continue;
+    }
+    std::string error;
+    std::istringstream sources(line.substr(colon + 1));
+    std::string source;
+    while (error.empty() && std::getline(sources, source, ',')) {
+      BindingSource s;
+      error = ParseSource(source, s);
+      if (error.empty()) b.sources.push_back(s);
+    }
+    if (error.empty() && b.sources.empty()) error = "\"" + b.name + "\" has no sources";
+    if (!error.empty()) {
+      fail(error);
+      continue;
+    }
+    out.bindings.push_back(std::move(b));
+  }
+  return out;
+}
+
+BoundValues EvaluateBindings(const std::vector<Binding>& bindings, const RawInput& raw) {
+  BoundValues out;
+  for (const Binding& b : bindings) {
+    float sum = 0, delta = 0;
+    bool held = false;
+    for (const BindingSource& s : b.sources) {
+      float v = 0;  // the source's value in its own direction
+      bool isDelta = false;
+      switch (s.device) {
+        case BindingSource::Device::Key:
+          v = raw.keys.count(s.key) ? 1.0f : 0.0f;
+          break;
+        case BindingSource::Device::Mouse:
+          if (s.control == "left") v = raw.mouseButtons[0];
+          if (s.control == "right") v = raw.mouseButtons[1];
+          if (s.control == "middle") v = raw.mouseButtons[2];
+          if (s.control == "x") v = raw.mouseDelta.x * kMouseSensitivity, isDelta = true;
+          if (s.control == "y") v = raw.mouseDelta.y * kMouseSensitivity, isDelta = true;
+          if (s.control == "wheel") v = raw.wheel, isDelta = true;
+          break;
+        case BindingSource::Device::Pad:
+          if (IsPadButtonName(s.control)) {
+            v = raw.padButtons.count(s.control) ? 1.0f : 0.0f;
+          } else {
+            auto it = raw.padAxes.find(s.control);
+            v = it == raw.padAxes.end() ? 0.0f : it->second;
+          }
+          break;
+      }
+      if (b.axis) {
+        (isDelta ? delta : sum) += s.sign * v;
+      } else if (s.sign * v > 0.5f) {
+        held = true;
+      }
+    }
+    if (b.axis) {
+      // Several lines may feed one name: they add up.
+      out.axes[b.name] = Clamp1(out.axes[b.name] + sum) + delta;
+    } else {
+      out.buttons[b.name] = out.buttons[b.name] || held;
+    }
+  }
+  return out;
+}
+
+const char* DefaultBindingsText() {
+  return R"(# Ironvale input bindings. One binding a line:
+#   axis NAME: SOURCE, SOURCE, ...     (adds up, -1 to 1; mouse motion and wheel are deltas)
+#   button NAME: SOURCE, ...           (held while any source is)
+# SOURCE: [+|-]key KEYNAME | [+|-]mouse left|right|middle|x|y|wheel | [+|-]pad CONTROL
+# Pad controls: a b x y back guide start leftstick rightstick leftshoulder rightshoulder
+#   dpup dpdown dpleft dpright, axes leftx lefty rightx righty lefttrigger righttrigger.
+# A bad line is reported with its line number and skipped.
+
+# First person: walk, look, fire, jump.
+axis Horizontal: key D, key RightArrow, -key A, -key LeftArrow, pad leftx
+axis Vertical: key W, key UpArrow, -key S, -key DownArrow, -pad lefty
+axis Mouse X: mouse x, pad rightx
+axis Mouse Y: mouse y, -pad righty
+axis Mouse ScrollWheel: mouse wheel
+button Fire1: mouse left, pad righttrigger
+button Fire2: mouse right, pad lefttrigger
+button Jump: key Space, pad a
+
+# The plane on a game controller.
+axis Horizontal right stick: pad rightx
+axis Vertical right stick: -pad righty
+button xbox a button: pad a
+button xbox x button: pad x
+button xbox y button: pad y
+button xbox left bumper: pad leftshoulder
+button xbox right bumper: pad rightshoulder
+axis Dpad down button: -pad dpdown
+)";
+}
+
+}  // namespace engine::backend

@@ -1,0 +1,396 @@
+#include "platform/backend/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/backend/AudioBridge.h"
+#include "platform/backend/GlRenderer.h"
+#include "platform/backend/InputMapping.h"
+#include "platform/backend/Mixer.h"
+
+namespace engine::backend {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kAudioRate = 44100;
+
+KeyCode KeyOf(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    default:
+      return KeyCode::None;
+  }
+}
+
+// The bindings: the player's copy in the data folder when there is one, else the
+// shipped file, else the built-in defaults.
+std::vector<Binding> LoadBindings(const fs::path& contentDir, const fs::path& dataDir) {
+  for (const fs::path& file :
+       {dataDir / "bindings.txt", contentDir / "assets/input/bindings.txt"}) {
+    std::ifstream in(file);
+    if (!in) continue;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BindingsParse p = ParseBindings(text, file.string());
+    for (const std::string& e : p.errors) log::Error(e);
+    log::Info("Input bindings from " + file.string());
+    return p.bindings;
+  }
+  return ParseBindings(DefaultBindingsText(), "built-in bindings").bindings;
+}
+
+class SdlWindow final : public ironvale::GameWindow {
+ public:
+  ~SdlWindow() override {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    for (SDL_GameController* c : pads_) SDL_GameControllerClose(c);
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  bool Open(const ironvale::WindowRequest& r, std::string& error) {
+    request_ = r;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+      error = std::string("no display: ") + SDL_GetError();
+      return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Touches arrive as finger events; the mouse is handled on its own.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    window_ = SDL_CreateWindow("Ironvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, r.width,
+                               r.height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+      return false;
+    }
+    // Scenarios run as fast as they draw; play waits for the display, or sleeps.
+    vsync_ = !r.scripted && SDL_GL_SetSwapInterval(1) == 0;
+    if (r.scripted) SDL_GL_SetSwapInterval(0);
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Init(r.contentDir, error)) return false;
+    bindings_ = LoadBindings(r.contentDir, r.dataDir);
+    // A scenario in a window is for looking at (and screenshots): it plays silent.
+    if (r.scripted)
+      log::Info("Scenario in a window: no sound");
+    else
+      OpenAudio();
+    last_ = Clock::now();
+    return true;
+  }
+
+  bool PumpEvents(Engine& e) override {
+    engine_ = &e;
+    SyncSize(e);
+    InputFeed& feed = e.inputFeed();
+    mouse_.touchGame = e.platform() == RuntimePlatform::Android;
+    raw_.mouseDelta = Vector2();
+    raw_.wheel = 0;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT:
+          return false;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusLost(e);
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusGained(e);
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize(e);
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          const bool down = ev.type == SDL_KEYDOWN;
+          if (down && !ev.key.repeat && ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+          if (down && !ev.key.repeat && ev.key.keysym.sym == SDLK_F12) pendingShot_ = true;
+          const KeyCode k = KeyOf(ev.key.keysym.sym);
+          if (k == KeyCode::None) break;
+          feed.SetKey(k, down);
+          if (down)
+            raw_.keys.insert(k);
+          else
+            raw_.keys.erase(k);
+          break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+          const int b = ev.button.button == SDL_BUTTON_LEFT     ? 0
+                        : ev.button.button == SDL_BUTTON_RIGHT  ? 1
+                        : ev.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                : -1;
+          if (b < 0) break;
+          const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+          const Vector2 p = ToScreen(ev.button.x, ev.button.y);
+          raw_.mouseButtons[b] = down;
+          mouse_.Button(feed, b, down, p);
+          break;
+        }
+        case SDL_MOUSEMOTION: {
+          if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+          const Vector2 p = ToScreen(ev.motion.x, ev.motion.y);
+          mouse_.Motion(feed, p);
+          if (SDL_GetRelativeMouseMode())
+            raw_.mouseDelta +=
+                Vector2(static_cast<float>(ev.motion.xrel), static_cast<float>(-ev.motion.yrel));
+          break;
+        }
+        case SDL_MOUSEWHEEL:
+          raw_.wheel += static_cast<float>(ev.wheel.y);
+          feed.AddScroll(Vector2(static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)));
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          // Finger positions are fractions of the window; engine touches are pixels
+          // from the bottom-left.
+          mouse_.fingersSeen = true;
+          const Vector2 p(ev.tfinger.x * pixelW_, (1.0f - ev.tfinger.y) * pixelH_);
+          const int id = static_cast<int>(ev.tfinger.fingerId & 0x3ff);
+          const TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                   : ev.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                             : TouchPhase::Moved;
+          feed.SetTouch(id, phase, p);
+          break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+          if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) {
+            pads_.push_back(c);
+            log::Info(std::string("Game controller: ") + SDL_GameControllerName(c));
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    mouse_.EndEvents(feed);
+    ReadPads();
+    const BoundValues v = EvaluateBindings(bindings_, raw_);
+    for (const auto& [name, value] : v.axes) feed.SetAxis(name, value);
+    for (const auto& [name, held] : v.buttons) feed.SetButton(name, held);
+    // The game locks the cursor for mouse look.
+    const bool lock = e.input().cursorLock == CursorLockMode::Locked;
+    if (lock != static_cast<bool>(SDL_GetRelativeMouseMode()))
+      SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+    return true;
+  }
+
+  void Present(Engine& e) override {
+    engine_ = &e;
+    SyncSize(e);
+    renderer_->Draw(e, pixelW_, pixelH_);
+    if (pendingShot_) {
+      pendingShot_ = false;
+      SaveTimestampedShot();
+      renderer_->Draw(e, pixelW_, pixelH_);
+    }
+    SDL_GL_SwapWindow(window_);
+    if (bridge_) bridge_->Sync(e);
+  }
+
+  double WaitNextFrame(Engine& e) override {
+    const int target = e.time().targetFrameRate;
+    // Without vsync (or with a requested rate) the frame sleeps to its length.
+    const double want = target > 0 ? 1.0 / target : vsync_ ? 0.0 : 1.0 / 60.0;
+    auto now = Clock::now();
+    double spent = std::chrono::duration<double>(now - last_).count();
+    if (want > spent && !request_.scripted) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(want - spent));
+      now = Clock::now();
+      spent = std::chrono::duration<double>(now - last_).count();
+    }
+    last_ = now;
+    return spent;
+  }
+
+  bool SaveScreenshot(const fs::path& file, std::string& error) override {
+    if (!engine_) {
+      error = "nothing drawn yet";
+      return false;
+    }
+    // The frame is drawn again into the back buffer and read from there.
+    renderer_->Draw(*engine_, pixelW_, pixelH_);
+    return WritePng(file, pixelW_, pixelH_, renderer_->ReadPixels(pixelW_, pixelH_), error);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  Vector2 ToScreen(int x, int y) const {
+    // Window coordinates may be smaller than pixels on high-density screens.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = static_cast<float>(pixelW_) / std::max(1, ww);
+    const float sy = static_cast<float>(pixelH_) / std::max(1, wh);
+    return WindowToScreen(Vector2(x * sx, y * sy), pixelH_);
+  }
+
+  void SyncSize(Engine& e) {
+    SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
+    if (pixelW_ > 0 && pixelH_ > 0 && (e.screenWidth() != pixelW_ || e.screenHeight() != pixelH_))
+      e.SetScreenSize(pixelW_, pixelH_);  // the UI re-anchors at the next frame's layout
+  }
+
+  void ToggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  // Losing focus pauses: the scene's own pause when it has one and the level is
+  // running, else a freeze of the time scale, undone when focus comes back.
+  void FocusLost(Engine& e) {
+    if (request_.scripted || e.time().timeScale == 0) return;
+    if (Component* gm = FindObjectOfTypeName("GameManager1"))
+      if (CallOperation(*gm, "OnTapPause", nullptr)) return;
+    frozenScale_ = e.time().timeScale;
+    Time::SetTimeScale(0);
+  }
+  void FocusGained(Engine& e) {
+    if (frozenScale_ > 0 && e.time().timeScale == 0) Time::SetTimeScale(frozenScale_);
+    frozenScale_ = 0;
+  }
+
+  void ReadPads() {
+    raw_.padAxes.clear();
+    raw_.padButtons.clear();
+    for (SDL_GameController* c : pads_) {
+      for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+        const char* name =
+            SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a));
+        if (!name) continue;
+        float v = SDL_GameControllerGetAxis(c, static_cast<SDL_GameControllerAxis>(a)) / 32767.0f;
+        if (std::fabs(v) < 0.15f) v = 0;  // dead zone
+        float& slot = raw_.padAxes[name];
+        if (std::fabs(v) > std::fabs(slot)) slot = v;
+      }
+      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+        if (name && SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)))
+          raw_.padButtons.insert(name);
+      }
+    }
+  }
+
+  void OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log::Info(std::string("No audio device: the game plays silent (") + SDL_GetError() + ")");
+      return;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = [](void* self, Uint8* stream, int len) {
+      static_cast<SdlWindow*>(self)->mixer_.Mix(reinterpret_cast<float*>(stream),
+                                                len / static_cast<int>(2 * sizeof(float)));
+    };
+    want.userdata = this;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!audio_) {
+      log::Info(std::string("No audio device: the game plays silent (") + SDL_GetError() + ")");
+      return;
+    }
+    bridge_ = std::make_unique<AudioBridge>(mixer_);
+    SDL_PauseAudioDevice(audio_, 0);
+  }
+
+  void SaveTimestampedShot() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", std::localtime(&now));
+    const fs::path file = request_.dataDir / (std::string("ironvale-") + stamp + ".png");
+    std::string error;
+    if (WritePng(file, pixelW_, pixelH_, renderer_->ReadPixels(pixelW_, pixelH_), error))
+      log::Info("Screenshot saved to " + file.string());
+    else
+      log::Error("Screenshot failed: " + error);
+  }
+
+  ironvale::WindowRequest request_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::vector<SDL_GameController*> pads_;
+  std::vector<Binding> bindings_;
+  RawInput raw_;
+  MouseFeeder mouse_;
+  Mixer mixer_{kAudioRate};
+  std::unique_ptr<AudioBridge> bridge_;
+  SDL_AudioDeviceID audio_ = 0;
+  Engine* engine_ = nullptr;
+  int pixelW_ = 0, pixelH_ = 0;
+  bool vsync_ = false;
+  bool pendingShot_ = false;
+  float frozenScale_ = 0;
+  Clock::time_point last_;
+};
+
+}  // namespace
+
+std::unique_ptr<ironvale::GameWindow> OpenSdlWindow(const ironvale::WindowRequest& request,
+                                                    std::string& error) {
+  auto w = std::make_unique<SdlWindow>();
+  if (!w->Open(request, error)) return nullptr;
+  return w;
+}
+
+}  // namespace engine::backend
