@@ -5,6 +5,7 @@
 #include "level/LevelTypes.h"
 #include "level/LevelTypesObjectives.h"
 #include "menus/ConsentTypes.h"
+#include "menus/ExtraScreenTypes.h"
 #include "menus/MenuScreenTypes.h"
 #include "menus/MenuTypes.h"
 #include "monetization/AdsTypes.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     engine::RegisterStandardTypes(r);  // retained UI, immediate GUI, media
     // Each subsystem adds its registration call here.
     RegisterStateTypes(r); RegisterAnalyticsTypes(r);
+    RegisterExtraScreenTypes(r);
     RegisterLevelTypes(r);
     RegisterConsentTypes(r);
     RegisterAdsTypes(r);

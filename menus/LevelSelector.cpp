@@ -1,0 +1,7 @@
+#include "menus/LevelSelector.h"
+
+namespace ironvale {
+
+void LevelSelector::Select(std::string /*levelName*/) {}
+
+}  // namespace ironvale
