@@ -140,7 +140,9 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
       request.height = o.screenHeight;
       request.contentDir = o.contentDir;
       request.dataDir = o.dataDir;
-      request.scripted = mode != Mode::Play;
+      // A --script run draws as fast as it can; autoplay is for watching, at the
+      // speed of its frames, with sound.
+      request.scripted = mode == Mode::Script;
       std::error_code mkEc;
       fs::create_directories(o.dataDir, mkEc);
       window = openWindow(request, why);
@@ -171,9 +173,13 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
     }
   }
 
-  fs::create_directories(o.dataDir, ec);
-  if (ec || !fs::is_directory(o.dataDir)) {
-    PrintError("ironvale: cannot create the data folder " + o.dataDir.string() + ": " +
+  // Autoplay plays a first install on a scratch folder of its own, so the player's
+  // progress and choices are left as they are.
+  const fs::path dataDir = mode == Mode::Autoplay ? o.dataDir / "autoplay" : o.dataDir;
+  if (mode == Mode::Autoplay) fs::remove_all(dataDir, ec);
+  fs::create_directories(dataDir, ec);
+  if (ec || !fs::is_directory(dataDir)) {
+    PrintError("ironvale: cannot create the data folder " + dataDir.string() + ": " +
                (ec ? ec.message() : "a file of that name is in the way"));
     return 2;
   }
@@ -193,7 +199,7 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
 
   engine::EngineConfig config;
   config.contentDir = o.contentDir;
-  config.dataDir = o.dataDir;
+  config.dataDir = dataDir;
   config.seed = o.seed;
   config.screenWidth = o.screenWidth;
   config.screenHeight = o.screenHeight;
@@ -231,8 +237,10 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
   ScenarioHooks hooks = DefaultScenarioHooks();
   if (window) {
     GameWindow* w = window.get();
-    hooks.frameDone = [w](engine::Engine& e) {
+    const bool paced = mode == Mode::Autoplay;
+    hooks.frameDone = [w, paced](engine::Engine& e) {
       w->Present(e);
+      if (paced) w->WaitNextFrame(e);
       return w->PumpEvents(e);
     };
     const fs::path shots = o.screenshotDir;
@@ -246,7 +254,7 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
   if (echo)
     std::fprintf(stderr, "%s %s after %d frames in scene \"%s\"; saved files are in %s\n",
                  demo ? "Demo" : "Autoplay", outcome.passed() ? "finished" : "stopped",
-                 runner.framesRun(), engine->activeScene().name().c_str(), o.dataDir.c_str());
+                 runner.framesRun(), engine->activeScene().name().c_str(), dataDir.c_str());
   // Unload the scene while the trace still listens: its destroy callbacks may log.
   engine->ResetToEmptyScene();
   hookup.reset();

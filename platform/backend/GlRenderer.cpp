@@ -42,6 +42,8 @@ namespace {
   X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                                           \
   X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                                           \
   X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                                           \
+  X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                                           \
+  X(PFNGLCULLFACEPROC, CullFace, glCullFace)                                              \
   X(PFNGLGETSTRINGPROC, GetString, glGetString)                                           \
   X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)                                  \
   X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)                                  \
@@ -179,6 +181,20 @@ void Tri(Verts& v, Vector3 a, Vector3 b, Vector3 c, Vector3 n) {
   Put(v, a, n);
   Put(v, b, n);
   Put(v, c, n);
+}
+
+// Every triangle wound the same way seen from the side its normals point to, so
+// the back faces can be culled (from inside a closed shape nothing is drawn).
+Verts Wound(Verts v) {
+  for (size_t t = 0; t + 18 <= v.size(); t += 18) {
+    const Vector3 a(v[t], v[t + 1], v[t + 2]), b(v[t + 6], v[t + 7], v[t + 8]),
+        c(v[t + 12], v[t + 13], v[t + 14]);
+    const Vector3 n(v[t + 3] + v[t + 9] + v[t + 15], v[t + 4] + v[t + 10] + v[t + 16],
+                    v[t + 5] + v[t + 11] + v[t + 17]);
+    if (Vector3::Dot(Vector3::Cross(b - a, c - a), n) < 0)
+      for (int k = 0; k < 6; ++k) std::swap(v[t + 6 + k], v[t + 12 + k]);
+  }
+  return v;
 }
 
 Verts BoxMesh() {
@@ -363,6 +379,8 @@ struct GlRenderer::Impl {
   GLuint flatVao = 0, flatVbo = 0;
   Tex white;
   std::map<std::string, Tex> images;  // by asset path; id 0 when it would not load
+  // Run-time pictures by their pixels (kept alive here so the key stays theirs).
+  std::map<const PixelBuffer*, std::pair<std::shared_ptr<const PixelBuffer>, Tex>> pictures;
   fs::path fontFile;
   std::map<int, TTF_Font*> fonts;
   std::map<std::string, Tex> texts;
@@ -421,7 +439,8 @@ struct GlRenderer::Impl {
 
   GLint U(GLuint program, const char* name) { return gl.GetUniformLocation(program, name); }
 
-  void UploadMesh(int i, const Verts& v) {
+  void UploadMesh(int i, const Verts& shape) {
+    const Verts v = Wound(shape);
     gl.GenVertexArrays(1, &meshVao[i]);
     gl.BindVertexArray(meshVao[i]);
     gl.GenBuffers(1, &meshVbo[i]);
@@ -547,6 +566,27 @@ struct GlRenderer::Impl {
   }
 
   void DrawScene(Engine& e);
+  GLuint Picture(const std::shared_ptr<const PixelBuffer>& px) {
+    auto it = pictures.find(px.get());
+    if (it != pictures.end()) return it->second.second.id;
+    if (px->width <= 0 || px->height <= 0 ||
+        px->rgba.size() < static_cast<size_t>(px->width) * px->height * 4)
+      return 0;
+    Tex t = Upload(px->width, px->height, px->rgba.data(), px->width * 4);
+    pictures[px.get()] = {px, t};
+    return t.id;
+  }
+  // Pictures nobody but us holds any more are let go.
+  void DropUnusedPictures() {
+    for (auto it = pictures.begin(); it != pictures.end();) {
+      if (it->second.first.use_count() == 1) {
+        gl.DeleteTextures(1, &it->second.second.id);
+        it = pictures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   void DrawUi(Engine& e);
   void DrawGui(Engine& e);
   void DrawAds();
@@ -599,6 +639,11 @@ void GlRenderer::Impl::DrawScene(Engine&) {
   if (!cam) return;
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LESS);
+  // Outward faces wound by the right-hand rule in the left-handed world turn
+  // clockwise on the screen.
+  gl.Enable(GL_CULL_FACE);
+  gl.FrontFace(GL_CW);
+  gl.CullFace(GL_BACK);
   gl.DepthMask(GL_TRUE);
   gl.Disable(GL_BLEND);
   gl.UseProgram(meshProgram);
@@ -637,12 +682,15 @@ void GlRenderer::Impl::DrawScene(Engine&) {
     gl.DrawArrays(GL_TRIANGLES, 0, meshCount[i]);
   }
   gl.Disable(GL_DEPTH_TEST);
+  gl.Disable(GL_CULL_FACE);
 }
 
 void GlRenderer::Impl::DrawUi(Engine& e) {
   for (const UiDrawItem& item : ui::CollectUiDrawList(e)) {
     if (item.kind == UiDrawItem::Kind::Image) {
-      GLuint tex = item.sprite.empty() ? 0 : Image(e, item.sprite).id;
+      GLuint tex = item.pixels           ? Picture(item.pixels)
+                   : item.sprite.empty() ? 0
+                                         : Image(e, item.sprite).id;
       Quad(item.corners, tex, item.color);
       continue;
     }
@@ -740,6 +788,7 @@ void GlRenderer::Draw(Engine& e, int width, int height) {
   m.DrawUi(e);
   m.DrawGui(e);
   m.DrawAds();
+  m.DropUnusedPictures();
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) {

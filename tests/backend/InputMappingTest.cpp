@@ -2,6 +2,8 @@
 // the UI pointer, and the bindings file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "platform/GameObject.h"
@@ -118,7 +120,11 @@ TEST_P(WindowClick, ReachesTheButtonOnceOrNotAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowClick,
                          ::testing::Values(ClickCase{false, true, 1}, ClickCase{true, true, 1},
-                                           ClickCase{false, false, 0}, ClickCase{true, false, 0}));
+                                           ClickCase{false, false, 0}, ClickCase{true, false, 0}),
+                         [](const ::testing::TestParamInfo<ClickCase>& i) {
+                           return std::string(i.param.touchGame ? "Touch" : "Mouse") +
+                                  (i.param.interactable ? "Interactable" : "NotInteractable");
+                         });
 
 TEST(InputBindings, ABadLineIsReportedWithItsNumberAndTheRestStillBinds) {
   const BindingsParse p = ParseBindings(
@@ -173,6 +179,22 @@ TEST(InputBindings, ShippedDefaultsParseCleanlyAndCoverThePlayersNames) {
   for (const char* name : {"Horizontal right stick", "Vertical right stick", "xbox x button",
                            "xbox y button", "Fire2"})
     EXPECT_TRUE(v.axes.count(name) || v.buttons.count(name)) << name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputBindings, TheShippedFileParsesCleanlyAndMatchesTheBuiltInDefaults) {
+  std::ifstream in(testing_support::SourceContentDir() / "assets/input/bindings.txt");
+  ASSERT_TRUE(in) << "assets/input/bindings.txt";
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const BindingsParse shipped = ParseBindings(text, "bindings.txt");
+  EXPECT_TRUE(shipped.errors.empty()) << shipped.errors.front();
+  const BindingsParse builtIn = ParseBindings(engine::backend::DefaultBindingsText(), "defaults");
+  ASSERT_EQ(shipped.bindings.size(), builtIn.bindings.size());
+  for (size_t i = 0; i < shipped.bindings.size(); ++i)
+    EXPECT_EQ(shipped.bindings[i].name, builtIn.bindings[i].name);
 }
 
 }  // namespace
