@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "platform/backend/Mixer.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -135,6 +139,29 @@ TEST(Wav, DecodesPcmAndRejectsTheRest) {
   cut.resize(cut.size() - 4);  // the data chunk says more than the file has
   EXPECT_FALSE(DecodeWav(cut, c, error));
   EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every clip the game ships must be one the mixer plays.
+TEST(Wav, EveryShippedClipDecodes) {
+  namespace fs = std::filesystem;
+  int n = 0;
+  for (const auto& entry :
+       fs::directory_iterator(testing_support::SourceContentDir() / "assets" / "sounds")) {
+    if (entry.path().extension() != ".wav") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    ClipData c;
+    std::string error;
+    EXPECT_TRUE(DecodeWav(bytes, c, error)) << entry.path().filename() << ": " << error;
+    EXPECT_GT(c.frames(), 0u) << entry.path().filename();
+    ++n;
+  }
+  EXPECT_GE(n, 5);
 }
 
 }  // namespace
