@@ -202,7 +202,7 @@ TEST_F(Executable, PlayingRunsTheDemoHeadlessAndSaysSo) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("no window (--headless); playing the demo scenario"), std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("[scene] index=7 name=\"Demo\" (frame 0)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[scene] index=11 name=\"Demo\" (frame 0)"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Demo finished after "), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.ivs"));
 }
