@@ -112,4 +112,14 @@ TEST_F(MenuScenes, TheCharacterCarouselSitsBetweenTheLastMissionAndTheLevelScene
   EXPECT_EQ(eng->activeScene().name(), "GamePlay");
 }
 
+TEST_F(MenuScenes, TheMainMenusSpinButtonOpensTheWheelWhoseBackStartsOver) {
+  Open("Mainmenu");
+  Press("Spin");
+  Frames(1);
+  EXPECT_EQ(eng->activeScene().name(), "SpinWheel");
+  Press("Return");
+  Frames(1);
+  EXPECT_EQ(activeIndex(), 0);
+}
+
 }  // namespace
