@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -72,6 +73,21 @@ void ReflectButton(TypeBuilder<Button>& t) {
        "onClick", [](const Button& b) { return b.onClick.bindings; },
        [](Button& b, const std::vector<UiBinding>& v) { b.onClick.bindings = v; })
       .Op("Press", &Button::Press);
+}
+
+// Like a button's onClick: through accessors, so a copy gets the scene bindings only.
+void ReflectEventTrigger(TypeBuilder<EventTrigger>& t) {
+  auto event = [&t](const char* name, UiEvent EventTrigger::*ev) {
+    t.Property<std::vector<UiBinding>>(
+        name, [ev](const EventTrigger& e) { return (e.*ev).bindings; },
+        [ev](EventTrigger& e, const std::vector<UiBinding>& v) { (e.*ev).bindings = v; });
+  };
+  event("onPointerDown", &EventTrigger::onPointerDown);
+  event("onPointerUp", &EventTrigger::onPointerUp);
+  event("onPointerClick", &EventTrigger::onPointerClick);
+  event("onBeginDrag", &EventTrigger::onBeginDrag);
+  event("onDrag", &EventTrigger::onDrag);
+  event("onEndDrag", &EventTrigger::onEndDrag);
 }
 
 void ReflectSlider(TypeBuilder<Slider>& t) {
@@ -168,6 +184,7 @@ void RegisterUiTypes(Registry& r) {
   r.Component<Slider, Selectable>("Slider", &ReflectSlider);
   r.Component<Scrollbar, Selectable>("Scrollbar", &ReflectScrollbar);
   r.Component<ScrollView>("ScrollView", &ReflectScrollView);
+  r.Component<EventTrigger>("EventTrigger", &ReflectEventTrigger);
   r.Component<ScrollRect, ScrollView>("ScrollRect");
 }
 
