@@ -103,6 +103,13 @@ class SdlWindow final : public ironvale::GameWindow {
       error = std::string("no display: ") + SDL_GetError();
       return false;
     }
+    // Without a display SDL may still start a driver nobody can see: fine for a
+    // scenario's screenshots, not for a player.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!r.scripted && (driver == "offscreen" || driver == "dummy")) {
+      error = "no display (SDL video driver " + driver + ")";
+      return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -126,6 +133,10 @@ class SdlWindow final : public ironvale::GameWindow {
     // Scenarios run as fast as they draw; play waits for the display, or sleeps.
     vsync_ = !r.scripted && SDL_GL_SetSwapInterval(1) == 0;
     if (r.scripted) SDL_GL_SetSwapInterval(0);
+    const char* version = reinterpret_cast<const char*>(
+        reinterpret_cast<const unsigned char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString"))(
+            0x1F02 /* GL_VERSION */));
+    log::Info("Window: SDL video driver " + driver + ", OpenGL " + (version ? version : "?"));
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->Init(r.contentDir, error)) return false;
     bindings_ = LoadBindings(r.contentDir, r.dataDir);
