@@ -69,11 +69,14 @@ class RenderCheck : public ::testing::Test {
     if (!HaveXvfb()) return;
     dir_ = testing_support::MakeTempDir("render-check");
     const fs::path script = testing_support::SourceContentDir() / "tests/render/render_check.scn";
-    const std::string cmd = "xvfb-run -a -s \"-screen 0 1280x720x24\" \"" IRONVALE_EXE
-                            "\" --window --screen 1280x720 --seed 7 --script \"" +
-                            script.string() + "\" --data-dir \"" + (dir_ / "data").string() +
-                            "\" --screenshot-dir \"" + (dir_ / "shots").string() + "\" 2>\"" +
-                            (dir_ / "stderr.txt").string() + "\"";
+    // Under the sanitizers the OpenGL driver and D-Bus leave allocations behind
+    // that LeakSanitizer reports after they are unloaded (no frames of ours): the
+    // child runs without the leak check.
+    const std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" \"" IRONVALE_EXE
+        "\" --window --screen 1280x720 --seed 7 --script \"" +
+        script.string() + "\" --data-dir \"" + (dir_ / "data").string() + "\" --screenshot-dir \"" +
+        (dir_ / "shots").string() + "\" 2>\"" + (dir_ / "stderr.txt").string() + "\"";
     exitCode_ = std::system(cmd.c_str());
   }
   void SetUp() override {
