@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build, test and play.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
-          googletest libbenchmark-dev libjpeg62-turbo-dev libpng-dev
+          googletest libbenchmark-dev libjpeg-dev libpng-dev
           libssl-dev
           # the desktop window: SDL2, its TrueType text, OpenGL headers and the game's font
           libsdl2-dev libsdl2-ttf-dev libgl-dev fonts-dejavu-core
