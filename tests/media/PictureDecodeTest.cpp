@@ -42,14 +42,14 @@ TEST(PictureDecode, PngTakesThePicturesSizeAndPixelsWithTheOriginBottomLeft) {
 // Every PNG layout comes out as 8-bit RGBA.
 struct PngLayout {
   const char* name;
-  picture_fixtures::PngSpec spec;
+  picture_fixtures::PngLayout layout;
   Bytes expected;  // RGBA, top row first
 };
 
 std::vector<PngLayout> PngLayouts() {
   std::vector<PngLayout> v;
-  auto spec = [](int w, int h, int type, int depth, Bytes rows) {
-    picture_fixtures::PngSpec s;
+  auto layout = [](int w, int h, int type, int depth, Bytes rows) {
+    picture_fixtures::PngLayout s;
     s.width = w;
     s.height = h;
     s.colorType = type;
@@ -58,20 +58,20 @@ std::vector<PngLayout> PngLayouts() {
     return s;
   };
   v.push_back(
-      {"rgb", spec(2, 1, 2, 8, {10, 20, 30, 40, 50, 60}), {10, 20, 30, 255, 40, 50, 60, 255}});
-  v.push_back({"gray", spec(2, 1, 0, 8, {0, 200}), {0, 0, 0, 255, 200, 200, 200, 255}});
-  v.push_back({"gray 1 bit", spec(2, 1, 0, 1, {0x40}), {0, 0, 0, 255, 255, 255, 255, 255}});
-  v.push_back({"gray alpha", spec(1, 1, 4, 8, {90, 30}), {90, 90, 90, 30}});
+      {"rgb", layout(2, 1, 2, 8, {10, 20, 30, 40, 50, 60}), {10, 20, 30, 255, 40, 50, 60, 255}});
+  v.push_back({"gray", layout(2, 1, 0, 8, {0, 200}), {0, 0, 0, 255, 200, 200, 200, 255}});
+  v.push_back({"gray 1 bit", layout(2, 1, 0, 1, {0x40}), {0, 0, 0, 255, 255, 255, 255, 255}});
+  v.push_back({"gray alpha", layout(1, 1, 4, 8, {90, 30}), {90, 90, 90, 30}});
   v.push_back({"rgba 16 bit",
-               spec(1, 1, 6, 16, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00, 0x80, 0x80}),
+               layout(1, 1, 6, 16, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00, 0x80, 0x80}),
                {0x12, 0xAB, 0xFF, 0x80}});
-  PngLayout pal{"palette with alpha", spec(3, 1, 3, 8, {0, 1, 2}), {}};
-  pal.spec.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};
-  pal.spec.paletteAlpha = {255, 0};  // entry 1 clear, entry 2 has no alpha entry: opaque
+  PngLayout pal{"palette with alpha", layout(3, 1, 3, 8, {0, 1, 2}), {}};
+  pal.layout.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};
+  pal.layout.paletteAlpha = {255, 0};  // entry 1 clear, entry 2 has no alpha entry: opaque
   pal.expected = {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 255};
   v.push_back(pal);
-  PngLayout inter{"interlaced", spec(3, 2, 6, 8, kRgba3x2), kRgba3x2};
-  inter.spec.interlaced = true;
+  PngLayout inter{"interlaced", layout(3, 2, 6, 8, kRgba3x2), kRgba3x2};
+  inter.layout.interlaced = true;
   v.push_back(inter);
   return v;
 }
@@ -80,9 +80,9 @@ TEST(PictureDecode, PngLayoutsComeOutAsRgba8) {
   for (const PngLayout& c : PngLayouts()) {
     SCOPED_TRACE(c.name);
     Texture2D tex;
-    ASSERT_TRUE(tex.LoadImage(picture_fixtures::EncodePng(c.spec))) << tex.lastError();
-    EXPECT_EQ(tex.width(), c.spec.width);
-    EXPECT_EQ(tex.height(), c.spec.height);
+    ASSERT_TRUE(tex.LoadImage(picture_fixtures::EncodePng(c.layout))) << tex.lastError();
+    EXPECT_EQ(tex.width(), c.layout.width);
+    EXPECT_EQ(tex.height(), c.layout.height);
     EXPECT_EQ(tex.pixels()->rgba, c.expected);
   }
 }
@@ -95,7 +95,7 @@ TEST(PictureDecode, JpegBaselineProgressiveAndGray) {
   } cases[] = {{"baseline", 3, false}, {"progressive", 3, true}, {"gray", 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    picture_fixtures::JpegSpec s;
+    picture_fixtures::JpegLayout s;
     s.width = 24;
     s.height = 16;
     s.components = c.components;
@@ -138,7 +138,7 @@ Bytes NoisyPng() {
 }
 
 Bytes NoisyJpeg() {
-  picture_fixtures::JpegSpec s;
+  picture_fixtures::JpegLayout s;
   s.width = s.height = 64;
   uint32_t x = 999;
   for (int i = 0; i < 64 * 64 * 3; ++i)
@@ -208,16 +208,16 @@ TEST(PictureDecode, AFreshTextureStaysBlankAndSizedWhenTheDataIsBad) {
 
 TEST(PictureDecode, PicturesWiderOrTallerThanTheLimitAreRefused) {
   const int over = Texture2D::kMaxPictureSide + 1;
-  picture_fixtures::PngSpec wide;
+  picture_fixtures::PngLayout wide;
   wide.width = over;
   wide.colorType = 0;
   wide.rows.assign(static_cast<size_t>(over), 0);
-  picture_fixtures::JpegSpec tall;
+  picture_fixtures::JpegLayout tall;
   tall.width = 1;
   tall.height = over;
   tall.components = 1;
   tall.samples.assign(static_cast<size_t>(over), 0);
-  picture_fixtures::PngSpec atLimit = wide;
+  picture_fixtures::PngLayout atLimit = wide;
   atLimit.width = Texture2D::kMaxPictureSide;
   atLimit.rows.resize(static_cast<size_t>(atLimit.width));
 

@@ -29,7 +29,7 @@ void PngWrite(png_structp png, png_bytep p, size_t n) {
 }
 void PngFlush(png_structp) {}
 
-bool WritePng(PngOut* out, const PngSpec& s, Bytes* rows) {
+bool WritePng(PngOut* out, const PngLayout& s, Bytes* rows) {
   out->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   out->info = png_create_info_struct(out->png);
   if (setjmp(png_jmpbuf(out->png))) {
@@ -67,36 +67,36 @@ struct JpegOut {
 
 }  // namespace
 
-Bytes EncodePng(const PngSpec& spec) {
+Bytes EncodePng(const PngLayout& layout) {
   PngOut out;
-  Bytes rows = spec.rows;
-  if (!WritePng(&out, spec, &rows)) throw std::runtime_error("png encoder failed");
+  Bytes rows = layout.rows;
+  if (!WritePng(&out, layout, &rows)) throw std::runtime_error("png encoder failed");
   return out.data;
 }
 
 Bytes EncodePngRgba(int w, int h, const Bytes& rgba) {
-  PngSpec s;
+  PngLayout s;
   s.width = w;
   s.height = h;
   s.rows = rgba;
   return EncodePng(s);
 }
 
-Bytes EncodeJpeg(const JpegSpec& spec) {
+Bytes EncodeJpeg(const JpegLayout& layout) {
   JpegOut o;
   o.cinfo.err = jpeg_std_error(&o.err);  // the encoder is given valid input; errors exit
   jpeg_create_compress(&o.cinfo);
   jpeg_mem_dest(&o.cinfo, &o.buffer, &o.size);
-  o.cinfo.image_width = static_cast<JDIMENSION>(spec.width);
-  o.cinfo.image_height = static_cast<JDIMENSION>(spec.height);
-  o.cinfo.input_components = spec.components;
-  o.cinfo.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  o.cinfo.image_width = static_cast<JDIMENSION>(layout.width);
+  o.cinfo.image_height = static_cast<JDIMENSION>(layout.height);
+  o.cinfo.input_components = layout.components;
+  o.cinfo.in_color_space = layout.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&o.cinfo);
-  jpeg_set_quality(&o.cinfo, spec.quality, TRUE);
-  if (spec.progressive) jpeg_simple_progression(&o.cinfo);
+  jpeg_set_quality(&o.cinfo, layout.quality, TRUE);
+  if (layout.progressive) jpeg_simple_progression(&o.cinfo);
   jpeg_start_compress(&o.cinfo, TRUE);
-  const size_t stride = static_cast<size_t>(spec.width) * spec.components;
-  Bytes samples = spec.samples;
+  const size_t stride = static_cast<size_t>(layout.width) * layout.components;
+  Bytes samples = layout.samples;
   while (o.cinfo.next_scanline < o.cinfo.image_height) {
     JSAMPROW row = samples.data() + o.cinfo.next_scanline * stride;
     jpeg_write_scanlines(&o.cinfo, &row, 1);
@@ -109,7 +109,7 @@ Bytes EncodeJpeg(const JpegSpec& spec) {
 }
 
 Bytes SolidJpeg(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
-  JpegSpec s;
+  JpegLayout s;
   s.width = w;
   s.height = h;
   for (int i = 0; i < w * h; ++i) s.samples.insert(s.samples.end(), {r, g, b});

@@ -9,7 +9,7 @@ namespace picture_fixtures {
 
 using Bytes = std::vector<unsigned char>;
 
-struct PngSpec {
+struct PngLayout {
   int width = 1;
   int height = 1;
   int colorType = 6;  // PNG_COLOR_TYPE_*: 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
@@ -19,11 +19,11 @@ struct PngSpec {
   Bytes palette;       // RGB triples for colour type 3
   Bytes paletteAlpha;  // tRNS entries for colour type 3
 };
-Bytes EncodePng(const PngSpec& spec);
+Bytes EncodePng(const PngLayout& layout);
 // 8-bit RGBA, rows top first.
 Bytes EncodePngRgba(int w, int h, const Bytes& rgba);
 
-struct JpegSpec {
+struct JpegLayout {
   int width = 1;
   int height = 1;
   int components = 3;  // 1 gray, 3 RGB
@@ -31,7 +31,7 @@ struct JpegSpec {
   bool progressive = false;
   Bytes samples;  // rows top first
 };
-Bytes EncodeJpeg(const JpegSpec& spec);
+Bytes EncodeJpeg(const JpegLayout& layout);
 // A w x h picture of one colour.
 Bytes SolidJpeg(int w, int h, unsigned char r, unsigned char g, unsigned char b);
 
