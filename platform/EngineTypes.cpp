@@ -8,6 +8,7 @@
 #include "platform/media/MediaModule.h"
 #include "platform/media/MediaTypes.h"
 #include "platform/net/FetchModule.h"
+#include "platform/packages/VirtualInput.h"
 #include "platform/sdk/AdSdk.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiTypes.h"
@@ -23,6 +24,7 @@ void RegisterStandardTypes(Registry& r) {
   RegisterUiTypes(r);
   RegisterGuiTypes(r);
   RegisterMediaTypes(r);
+  RegisterVirtualInputTypes(r);
 }
 
 void InstallStandardModules(Engine& e) {

@@ -1,0 +1,274 @@
+#include "platform/packages/VirtualInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Registry.h"
+#include "platform/Transform.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+// Per-engine state; installed on first use so games without on-screen controls
+// pay nothing.
+class VirtualInputModule : public EngineModule {
+ public:
+  struct AxisSource {
+    const void* owner;
+    float value;
+  };
+  struct ButtonState {
+    bool held = false;
+    bool down = false;  // this frame
+    bool up = false;
+  };
+  std::map<std::string, std::vector<AxisSource>> axes;
+  std::map<std::string, ButtonState> buttons;
+
+  // Edges last one frame.
+  void EndOfFrame() override {
+    for (auto& [name, b] : buttons) b.down = b.up = false;
+  }
+  void OnSceneUnloading() override { Reset(); }
+  void Reset() {
+    axes.clear();
+    buttons.clear();
+  }
+};
+
+VirtualInputModule* Module(bool create) {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return nullptr;
+  auto* m = e->GetModule<VirtualInputModule>();
+  if (!m && create) m = e->AddModule(std::make_unique<VirtualInputModule>());
+  return m;
+}
+
+}  // namespace
+
+void VirtualInput::RegisterAxis(const std::string& name, const void* owner) {
+  auto* m = Module(true);
+  if (!m) return;
+  auto& sources = m->axes[name];
+  for (auto& s : sources)
+    if (s.owner == owner) return;
+  sources.push_back({owner, 0.0f});
+}
+
+void VirtualInput::UnregisterAxis(const std::string& name, const void* owner) {
+  auto* m = Module(false);
+  if (!m) return;
+  auto it = m->axes.find(name);
+  if (it == m->axes.end()) return;
+  std::erase_if(it->second, [owner](const auto& s) { return s.owner == owner; });
+  if (it->second.empty()) m->axes.erase(it);
+}
+
+void VirtualInput::SetAxis(const std::string& name, float value, const void* owner) {
+  auto* m = Module(true);
+  if (!m) return;
+  auto& sources = m->axes[name];
+  for (auto& s : sources)
+    if (s.owner == owner) {
+      s.value = value;
+      return;
+    }
+  sources.push_back({owner, value});
+}
+
+void VirtualInput::SetButtonDown(const std::string& name) {
+  auto* m = Module(true);
+  if (!m) return;
+  auto& b = m->buttons[name];
+  if (b.held) return;
+  b.held = true;
+  b.down = true;
+}
+
+void VirtualInput::SetButtonUp(const std::string& name) {
+  auto* m = Module(true);
+  if (!m) return;
+  auto& b = m->buttons[name];
+  if (!b.held) return;
+  b.held = false;
+  b.up = true;
+}
+
+bool VirtualInput::AxisRegistered(const std::string& name) {
+  auto* m = Module(false);
+  return m && m->axes.count(name) > 0;
+}
+
+float VirtualInput::GetAxis(const std::string& name) {
+  auto* m = Module(false);
+  if (m) {
+    auto it = m->axes.find(name);
+    if (it != m->axes.end()) {
+      for (const auto& s : it->second)
+        if (s.value != 0.0f) return s.value;
+      return 0.0f;
+    }
+  }
+  return Engine::CurrentOrNull() ? Input::GetAxis(name) : 0.0f;
+}
+
+namespace {
+const VirtualInputModule::ButtonState* Button(const std::string& name) {
+  auto* m = Module(false);
+  if (!m) return nullptr;
+  auto it = m->buttons.find(name);
+  return it == m->buttons.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+bool VirtualInput::GetButton(const std::string& name) {
+  if (!Engine::CurrentOrNull()) return false;
+  const auto* b = Button(name);
+  return (b && b->held) || Input::GetButton(name);
+}
+
+bool VirtualInput::GetButtonDown(const std::string& name) {
+  if (!Engine::CurrentOrNull()) return false;
+  const auto* b = Button(name);
+  return (b && b->down) || Input::GetButtonDown(name);
+}
+
+bool VirtualInput::GetButtonUp(const std::string& name) {
+  if (!Engine::CurrentOrNull()) return false;
+  const auto* b = Button(name);
+  return (b && b->up) || Input::GetButtonUp(name);
+}
+
+void VirtualInput::Reset() {
+  if (auto* m = Module(false)) m->Reset();
+}
+
+// ---- VirtualJoystick ----
+
+void VirtualJoystick::OnEnable() {
+  registeredH_ = horizontalAxisName;
+  registeredV_ = verticalAxisName;
+  if (!registeredH_.empty()) VirtualInput::RegisterAxis(registeredH_, this);
+  if (!registeredV_.empty()) VirtualInput::RegisterAxis(registeredV_, this);
+}
+
+void VirtualJoystick::OnDisable() {
+  Release();
+  if (!registeredH_.empty()) VirtualInput::UnregisterAxis(registeredH_, this);
+  if (!registeredV_.empty()) VirtualInput::UnregisterAxis(registeredV_, this);
+  registeredH_.clear();
+  registeredV_.clear();
+}
+
+float VirtualJoystick::Range() const {
+  return movementRange * std::abs(transform()->lossyScale().x);
+}
+
+void VirtualJoystick::OnPointerDown(const PointerEventData& e) {
+  if (held()) return;  // one finger drives the stick
+  pointer_ = e.pointerId;
+  home_ = centre_ = transform()->position();
+  Follow(e.position);
+}
+
+void VirtualJoystick::OnInitializePotentialDrag(PointerEventData& e) {
+  e.useDragThreshold = false;  // the stick answers from the first move
+}
+
+void VirtualJoystick::OnDrag(const PointerEventData& e) {
+  if (e.pointerId == pointer_) Follow(e.position);
+}
+
+void VirtualJoystick::OnPointerUp(const PointerEventData& e) {
+  if (e.pointerId == pointer_) Release();
+}
+
+void VirtualJoystick::Follow(Vector2 pointer) {
+  const float range = Range();
+  if (range <= 0) return;
+  Vector2 offset{pointer.x - centre_.x, pointer.y - centre_.y};
+  const float len = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+  if (len > range) {
+    const Vector2 rim{offset.x * range / len, offset.y * range / len};
+    if (FollowsFinger()) {
+      // The base moves so the finger sits on its rim.
+      centre_.x += offset.x - rim.x;
+      centre_.y += offset.y - rim.y;
+      transform()->SetPosition(centre_);
+    }
+    offset = rim;
+  }
+  if (Transform* k = knob ? knob->transform() : nullptr)
+    k->SetPosition({centre_.x + offset.x, centre_.y + offset.y, centre_.z});
+  Publish({offset.x / range, offset.y / range});
+}
+
+void VirtualJoystick::Publish(Vector2 v) {
+  value_ = v;
+  if (!registeredH_.empty()) VirtualInput::SetAxis(registeredH_, v.x, this);
+  if (!registeredV_.empty()) VirtualInput::SetAxis(registeredV_, v.y, this);
+}
+
+void VirtualJoystick::Release() {
+  if (!held()) return;
+  pointer_ = kNone;
+  if (centre_.x != home_.x || centre_.y != home_.y) transform()->SetPosition(home_);
+  centre_ = home_;
+  if (Transform* k = knob ? knob->transform() : nullptr) k->SetPosition(home_);
+  Publish({0, 0});
+}
+
+// ---- VirtualButton ----
+
+void VirtualButton::OnPointerDown(const PointerEventData&) {
+  if (held_) return;
+  held_ = true;
+  VirtualInput::SetButtonDown(buttonName);
+}
+
+void VirtualButton::OnPointerUp(const PointerEventData&) {
+  if (!held_) return;
+  held_ = false;
+  VirtualInput::SetButtonUp(buttonName);
+}
+
+void VirtualButton::OnDisable() {
+  if (held_) {
+    held_ = false;
+    VirtualInput::SetButtonUp(buttonName);
+  }
+}
+
+// ---- registration ----
+
+namespace {
+
+void ReflectJoystick(TypeBuilder<VirtualJoystick>& t) {
+  t.Field("horizontalAxisName", &VirtualJoystick::horizontalAxisName)
+      .Field("verticalAxisName", &VirtualJoystick::verticalAxisName)
+      .Field("movementRange", &VirtualJoystick::movementRange)
+      .Field("knob", &VirtualJoystick::knob);
+}
+
+void ReflectTouchStick(TypeBuilder<TouchStick>& t) { t.Field("sticky", &TouchStick::sticky); }
+
+void ReflectButton(TypeBuilder<VirtualButton>& t) {
+  t.Field("buttonName", &VirtualButton::buttonName);
+}
+
+}  // namespace
+
+void RegisterVirtualInputTypes(Registry& r) {
+  if (r.Has("VirtualJoystick")) return;
+  r.Component<VirtualJoystick>("VirtualJoystick", &ReflectJoystick);
+  r.Component<TouchStick, VirtualJoystick>("TouchStick", &ReflectTouchStick);
+  r.Component<VirtualButton>("VirtualButton", &ReflectButton);
+}
+
+}  // namespace engine

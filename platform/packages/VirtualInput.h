@@ -1,0 +1,116 @@
+#pragma once
+// The virtual-joystick package: on-screen sticks and buttons publish axes and
+// buttons under names ("Horizontal", "Mouse X", "Fire1", ...) and game code reads
+// them by name. A name no on-screen control has registered reads the platform's
+// own input axis; buttons always include the platform's own button of that name.
+// Button edges (down/up) hold for the frame in which they happened (a press fed
+// between frames shows in the next frame) and end with it. Everything resets when
+// a scene unloads.
+// The touch-controls package's movable stick (TouchStick) lives here too: it is
+// the same stick with a sticky mode.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace engine {
+
+class Registry;
+class RectTransform;
+
+struct VirtualInput {
+  // Registers an axis source under `name` for `owner` (value 0). Several sources
+  // may share a name; the axis reads the first non-zero one.
+  static void RegisterAxis(const std::string& name, const void* owner);
+  static void UnregisterAxis(const std::string& name, const void* owner);
+  // Sets the owner's value (registering it if needed); owner null = code's own source.
+  static void SetAxis(const std::string& name, float value, const void* owner = nullptr);
+  static void SetButtonDown(const std::string& name);
+  static void SetButtonUp(const std::string& name);
+
+  static bool AxisRegistered(const std::string& name);
+  static float GetAxis(const std::string& name);
+  static bool GetButton(const std::string& name);
+  static bool GetButtonDown(const std::string& name);
+  static bool GetButtonUp(const std::string& name);
+  // Drops every source and button state (scene unload does this).
+  static void Reset();
+};
+
+// An on-screen stick: the element catches the pointer, the drag from the stick's
+// centre (the element's pivot, screen pixels) clamped to movementRange gives the
+// two axes as offset / range (each in [-1, 1]); the knob follows the finger inside
+// the range. Releasing (or disabling) returns the knob and the axes to zero. An
+// empty axis name leaves that axis out.
+class VirtualJoystick : public Component,
+                        public IPointerDownHandler,
+                        public IInitializePotentialDragHandler,
+                        public IDragHandler,
+                        public IPointerUpHandler {
+ public:
+  std::string horizontalAxisName = "Horizontal";
+  std::string verticalAxisName = "Vertical";
+  float movementRange = 100;  // UI units of the element (scaled with it)
+  Ref<RectTransform> knob;    // optional: moved to show the offset
+
+  Vector2 value() const { return value_; }
+  bool held() const { return pointer_ != kNone; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnInitializePotentialDrag(PointerEventData& e) override;
+  void OnDrag(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+
+ protected:
+  // True when the stick's base is dragged along by a finger beyond the range.
+  virtual bool FollowsFinger() const { return false; }
+
+ private:
+  static constexpr int kNone = -1000;
+  float Range() const;
+  void Follow(Vector2 pointer);
+  void Publish(Vector2 v);
+  void Release();
+  int pointer_ = kNone;
+  Vector3 home_;    // base position when the press came down
+  Vector3 centre_;  // current base position (moves in sticky mode)
+  Vector2 value_;
+  std::string registeredH_, registeredV_;
+};
+
+// The touch-controls package's movable stick. sticky false (fixed): the base stays
+// where it is and the knob stops at the rim. sticky true: a finger that goes past
+// the rim drags the base along (the finger stays on the rim, so the stick keeps
+// full deflection in the finger's direction); on release the base returns to where
+// it was when the finger came down.
+class TouchStick : public VirtualJoystick {
+ public:
+  bool sticky = false;
+
+ protected:
+  bool FollowsFinger() const override { return sticky; }
+};
+
+// An on-screen button: pointer down on it presses buttonName, the pointer's
+// release lets go. A switched-off button gets no pointer events and lets go of a
+// press it held.
+class VirtualButton : public Component, public IPointerDownHandler, public IPointerUpHandler {
+ public:
+  std::string buttonName = "Fire1";
+
+  bool held() const { return held_; }
+  void OnDisable() override;
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+
+ private:
+  bool held_ = false;
+};
+
+void RegisterVirtualInputTypes(Registry& r);
+
+}  // namespace engine
