@@ -9,6 +9,7 @@
 #include "platform/media/MediaTypes.h"
 #include "platform/net/FetchModule.h"
 #include "platform/packages/VirtualInput.h"
+#include "platform/physics/Physics.h"
 #include "platform/sdk/AdSdk.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiTypes.h"
@@ -24,6 +25,7 @@ void RegisterStandardTypes(Registry& r) {
   RegisterUiTypes(r);
   RegisterGuiTypes(r);
   RegisterMediaTypes(r);
+  RegisterPhysicsTypes(r);
   RegisterVirtualInputTypes(r);
 }
 
@@ -31,6 +33,7 @@ void InstallStandardModules(Engine& e) {
   if (!e.GetModule<UiModule>()) e.AddModule(std::make_unique<UiModule>());
   if (!e.GetModule<GuiModule>()) e.AddModule(std::make_unique<GuiModule>());
   if (!e.GetModule<MediaModule>()) e.AddModule(std::make_unique<MediaModule>());
+  if (!e.GetModule<PhysicsModule>()) e.AddModule(std::make_unique<PhysicsModule>());
   if (!e.GetModule<FetchModule>()) e.AddModule(std::make_unique<FetchModule>());
   if (!e.GetModule<sdk::AdSdkModule>()) e.AddModule(std::make_unique<sdk::AdSdkModule>());
 }

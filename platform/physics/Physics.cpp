@@ -1,0 +1,666 @@
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "platform/Registry.h"
+#include "platform/Transform.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kSkin = 0.01f;  // contacts this close still count as touching
+
+std::vector<Collider*>& Live() {
+  static std::vector<Collider*> live;
+  return live;
+}
+
+Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float Get(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+Vector3 Axis(int i) {
+  return i == 0 ? Vector3::right() : (i == 1 ? Vector3::up() : Vector3::forward());
+}
+
+Vector3 ClosestOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
+  Vector3 ab = b - a;
+  float len2 = ab.sqrMagnitude();
+  if (len2 < 1e-12f) return a;
+  return a + ab * Mathf::Clamp01(Vector3::Dot(p - a, ab) / len2);
+}
+
+// Entry distance of a ray into a sphere; false when it misses or starts inside.
+bool RaySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, float& t) {
+  Vector3 m = o - c;
+  float b = Vector3::Dot(m, d);
+  float cc = m.sqrMagnitude() - r * r;
+  if (cc <= 0 || b > 0) return false;
+  float disc = b * b - cc;
+  if (disc < 0) return false;
+  t = -b - std::sqrt(disc);
+  return true;
+}
+
+// Ray against the box's bounds over [0, maxDistance] (the broad-phase filter).
+bool RayBounds(const Vector3& o, const Vector3& d, float maxDistance, const Bounds& b) {
+  float t0 = 0, t1 = maxDistance;
+  for (int i = 0; i < 3; ++i) {
+    float oi = Get(o, i), di = Get(d, i), lo = Get(b.min, i), hi = Get(b.max, i);
+    if (std::fabs(di) < 1e-12f) {
+      if (oi < lo || oi > hi) return false;
+      continue;
+    }
+    float ta = (lo - oi) / di, tb = (hi - oi) / di;
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+bool RayCapsule(const Vector3& o, const Vector3& d, float maxDistance, const WorldCapsule& c,
+                float& distance, Vector3& normal) {
+  if ((o - ClosestOnSegment(c.a, c.b, o)).magnitude() <= c.radius) return false;  // inside
+  float best = kInf;
+  float t;
+  for (const Vector3* end : {&c.a, &c.b})
+    if (RaySphere(o, d, *end, c.radius, t) && t < best) best = t;
+  // The side of the cylinder between the two ends.
+  Vector3 ba = c.b - c.a, oa = o - c.a;
+  float baba = Vector3::Dot(ba, ba), bard = Vector3::Dot(ba, d), baoa = Vector3::Dot(ba, oa);
+  float qa = baba - bard * bard;
+  if (baba > 1e-12f && qa > 1e-9f) {
+    float qb = baba * Vector3::Dot(oa, d) - baoa * bard;
+    float qc = baba * oa.sqrMagnitude() - baoa * baoa - c.radius * c.radius * baba;
+    float h = qb * qb - qa * qc;
+    if (h >= 0) {
+      t = (-qb - std::sqrt(h)) / qa;
+      float y = baoa + t * bard;
+      if (t >= 0 && y > 0 && y < baba && t < best) best = t;
+    }
+  }
+  if (best > maxDistance) return false;
+  distance = best;
+  Vector3 p = o + d * best;
+  normal = (p - ClosestOnSegment(c.a, c.b, p)).normalized();
+  return true;
+}
+
+Vector3 CapsuleClosest(const WorldCapsule& c, const Vector3& p) {
+  Vector3 q = ClosestOnSegment(c.a, c.b, p);
+  Vector3 d = p - q;
+  float m = d.magnitude();
+  return m <= c.radius ? p : q + d / m * c.radius;
+}
+
+Bounds CapsuleBounds(const WorldCapsule& c) {
+  Vector3 r{c.radius, c.radius, c.radius};
+  Vector3 lo{std::min(c.a.x, c.b.x), std::min(c.a.y, c.b.y), std::min(c.a.z, c.b.z)};
+  Vector3 hi{std::max(c.a.x, c.b.x), std::max(c.a.y, c.b.y), std::max(c.a.z, c.b.z)};
+  return {lo - r, hi + r};
+}
+
+bool InMask(const Collider* c, int mask) {
+  int layer = c->gameObject()->layer;
+  return layer < 0 || layer > 31 || (mask & (1 << layer)) != 0;
+}
+
+}  // namespace
+
+// ---- Collider ----
+
+bool Collider::participating() const { return slot_ >= 0; }
+
+void Collider::OnEnable() {
+  if (slot_ >= 0) return;
+  slot_ = static_cast<int32_t>(Live().size());
+  Live().push_back(this);
+}
+
+void Collider::OnDisable() {
+  if (slot_ < 0) return;
+  auto& live = Live();
+  // Keep the enable order: queries and events run in a deterministic sequence.
+  live.erase(live.begin() + slot_);
+  for (size_t i = static_cast<size_t>(slot_); i < live.size(); ++i)
+    live[i]->slot_ = static_cast<int32_t>(i);
+  slot_ = -1;
+}
+
+Collider::~Collider() { Collider::OnDisable(); }
+
+const std::vector<Collider*>& Collider::All() { return Live(); }
+
+// ---- BoxCollider ----
+
+namespace {
+struct Obb {
+  Vector3 c, h;
+  Quaternion q;
+};
+Obb BoxOf(const BoxCollider& b) {
+  Transform* t = b.transform();
+  return {t->TransformPoint(b.center), Abs(Vector3::Scale(b.size, t->lossyScale())) * 0.5f,
+          t->rotation()};
+}
+}  // namespace
+
+Bounds BoxCollider::bounds() const {
+  Obb o = BoxOf(*this);
+  Vector3 e = Abs(o.q * Vector3::right()) * o.h.x + Abs(o.q * Vector3::up()) * o.h.y +
+              Abs(o.q * Vector3::forward()) * o.h.z;
+  return {o.c - e, o.c + e};
+}
+
+bool BoxCollider::RaycastShape(const Vector3& origin, const Vector3& dir, float maxDistance,
+                               float& distance, Vector3& normal) const {
+  Obb b = BoxOf(*this);
+  Quaternion inv = b.q.Inverse();
+  Vector3 o = inv * (origin - b.c), d = inv * dir;
+  float tEnter = -kInf, tExit = kInf;
+  int axis = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    float oi = Get(o, i), di = Get(d, i), hi = Get(b.h, i);
+    if (std::fabs(di) < 1e-12f) {
+      if (std::fabs(oi) > hi) return false;
+      continue;
+    }
+    float ta = (-hi - oi) / di, tb = (hi - oi) / di;
+    if (ta > tb) std::swap(ta, tb);
+    if (ta > tEnter) {
+      tEnter = ta;
+      axis = i;
+      sign = di > 0 ? -1.0f : 1.0f;
+    }
+    tExit = std::min(tExit, tb);
+  }
+  if (axis < 0 || tEnter > tExit || tEnter < 0 || tEnter > maxDistance) return false;
+  distance = tEnter;
+  normal = b.q * (Axis(axis) * sign);
+  return true;
+}
+
+Vector3 BoxCollider::ClosestPoint(const Vector3& p) const {
+  Obb b = BoxOf(*this);
+  Vector3 l = b.q.Inverse() * (p - b.c);
+  l = {Mathf::Clamp(l.x, -b.h.x, b.h.x), Mathf::Clamp(l.y, -b.h.y, b.h.y),
+       Mathf::Clamp(l.z, -b.h.z, b.h.z)};
+  return b.c + b.q * l;
+}
+
+// ---- SphereCollider ----
+
+namespace {
+void SphereOf(const SphereCollider& s, Vector3& c, float& r) {
+  Transform* t = s.transform();
+  Vector3 sc = Abs(t->lossyScale());
+  c = t->TransformPoint(s.center);
+  r = std::fabs(s.radius) * std::max({sc.x, sc.y, sc.z});
+}
+}  // namespace
+
+Bounds SphereCollider::bounds() const {
+  Vector3 c;
+  float r;
+  SphereOf(*this, c, r);
+  return {c - Vector3{r, r, r}, c + Vector3{r, r, r}};
+}
+
+bool SphereCollider::RaycastShape(const Vector3& o, const Vector3& d, float maxDistance,
+                                  float& distance, Vector3& normal) const {
+  Vector3 c;
+  float r, t;
+  SphereOf(*this, c, r);
+  if (!RaySphere(o, d, c, r, t) || t > maxDistance) return false;
+  distance = t;
+  normal = (o + d * t - c).normalized();
+  return true;
+}
+
+Vector3 SphereCollider::ClosestPoint(const Vector3& p) const {
+  Vector3 c;
+  float r;
+  SphereOf(*this, c, r);
+  return CapsuleClosest({c, c, r}, p);
+}
+
+// ---- CapsuleCollider ----
+
+WorldCapsule CapsuleCollider::worldCapsule() const {
+  Transform* t = transform();
+  int dir = Mathf::Clamp(direction, 0, 2);
+  Vector3 s = Abs(t->lossyScale());
+  float along = Get(s, dir);
+  float across = std::max(Get(s, (dir + 1) % 3), Get(s, (dir + 2) % 3));
+  float r = std::fabs(radius) * across;
+  float half = std::max(std::fabs(height) * along * 0.5f - r, 0.0f);
+  Vector3 c = t->TransformPoint(center);
+  Vector3 axis = t->rotation() * Axis(dir);
+  return {c - axis * half, c + axis * half, r};
+}
+
+Bounds CapsuleCollider::bounds() const { return CapsuleBounds(worldCapsule()); }
+bool CapsuleCollider::RaycastShape(const Vector3& o, const Vector3& d, float maxDistance,
+                                   float& distance, Vector3& normal) const {
+  return RayCapsule(o, d, maxDistance, worldCapsule(), distance, normal);
+}
+Vector3 CapsuleCollider::ClosestPoint(const Vector3& p) const {
+  return CapsuleClosest(worldCapsule(), p);
+}
+
+// ---- Terrain ----
+
+float Terrain::SampleHeight(const Vector3& w) const {
+  Vector3 o = transform()->position();
+  if (!field()) return o.y;
+  float fx =
+      size.x > 0 ? Mathf::Clamp01((w.x - o.x) / size.x) * static_cast<float>(resolution - 1) : 0;
+  float fz =
+      size.z > 0 ? Mathf::Clamp01((w.z - o.z) / size.z) * static_cast<float>(resolution - 1) : 0;
+  int i0 = std::min(static_cast<int>(fx), resolution - 2);
+  int j0 = std::min(static_cast<int>(fz), resolution - 2);
+  float u = fx - static_cast<float>(i0), v = fz - static_cast<float>(j0);
+  auto h = [&](int i, int j) { return heights[static_cast<size_t>(j * resolution + i)]; };
+  float lo = h(i0, j0) + (h(i0 + 1, j0) - h(i0, j0)) * u;
+  float hi = h(i0, j0 + 1) + (h(i0 + 1, j0 + 1) - h(i0, j0 + 1)) * u;
+  return o.y + (lo + (hi - lo) * v) * size.y;
+}
+
+Vector3 Terrain::NormalAt(const Vector3& w) const {
+  if (!field()) return Vector3::up();
+  float ex = std::max(size.x / static_cast<float>(resolution - 1), 1e-3f) * 0.01f;
+  float ez = std::max(size.z / static_cast<float>(resolution - 1), 1e-3f) * 0.01f;
+  float dx = SampleHeight(w + Vector3{ex, 0, 0}) - SampleHeight(w - Vector3{ex, 0, 0});
+  float dz = SampleHeight(w + Vector3{0, 0, ez}) - SampleHeight(w - Vector3{0, 0, ez});
+  return Vector3{-dx / (2 * ex), 1, -dz / (2 * ez)}.normalized();
+}
+
+Bounds Terrain::bounds() const {
+  Vector3 o = transform()->position();
+  float lo = 0, hi = 0;
+  if (field()) {
+    auto [mn, mx] = std::minmax_element(heights.begin(), heights.end());
+    lo = *mn * size.y;
+    hi = *mx * size.y;
+  }
+  return {{o.x, o.y + lo, o.z}, {o.x + size.x, o.y + hi, o.z + size.z}};
+}
+
+bool Terrain::RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
+                           Vector3& normal) const {
+  Bounds b = bounds();
+  auto inArea = [&](const Vector3& p) {
+    return p.x >= b.min.x && p.x <= b.max.x && p.z >= b.min.z && p.z <= b.max.z;
+  };
+  if (inArea(o) && o.y < SampleHeight(o)) return false;  // starts under the ground
+  if (!field()) {
+    if (std::fabs(d.y) < 1e-12f) return false;
+    float t = (b.min.y - o.y) / d.y;
+    if (t < 0 || t > maxDistance || !inArea(o + d * t)) return false;
+    distance = t;
+    normal = Vector3::up();
+    return true;
+  }
+  // March through the height field's box, then bisect the first crossing.
+  float t0 = 0, t1 = std::min(maxDistance, 1e6f);
+  for (int i = 0; i < 3; ++i) {
+    float oi = Get(o, i), di = Get(d, i), lo = Get(b.min, i), hi = Get(b.max, i);
+    if (std::fabs(di) < 1e-12f) {
+      if (oi < lo || oi > hi) return false;
+      continue;
+    }
+    float ta = (lo - oi) / di, tb = (hi - oi) / di;
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+  }
+  if (t0 > t1) return false;
+  float cell = std::min(size.x, size.z) / static_cast<float>(resolution - 1);
+  float step = std::max(cell * 0.25f, 1e-3f);
+  auto above = [&](float t) {
+    Vector3 p = o + d * t;
+    return p.y - SampleHeight(p);
+  };
+  float prev = t0;
+  if (above(prev) <= 0) {
+    distance = prev;
+    normal = NormalAt(o + d * prev);
+    return true;
+  }
+  for (float t = std::min(t0 + step, t1);; t = std::min(t + step, t1)) {
+    if (above(t) <= 0) {
+      float lo = prev, hi = t;
+      for (int k = 0; k < 30; ++k) {
+        float mid = (lo + hi) * 0.5f;
+        (above(mid) > 0 ? lo : hi) = mid;
+      }
+      distance = hi;
+      normal = NormalAt(o + d * hi);
+      return true;
+    }
+    if (t >= t1) return false;
+    prev = t;
+  }
+}
+
+Vector3 Terrain::ClosestPoint(const Vector3& p) const {
+  Bounds b = bounds();
+  Vector3 q{Mathf::Clamp(p.x, b.min.x, b.max.x), p.y, Mathf::Clamp(p.z, b.min.z, b.max.z)};
+  float h = SampleHeight(q);
+  if (q.x == p.x && q.z == p.z && p.y <= h) return p;
+  q.y = h;
+  return q;
+}
+
+// ---- CharacterController ----
+
+WorldCapsule CharacterController::worldCapsule() const {
+  // Always upright, whatever the object's rotation.
+  Vector3 c = transform()->position() + center;
+  float r = std::fabs(radius);
+  float half = std::max(std::fabs(height) * 0.5f - r, 0.0f);
+  return {c - Vector3{0, half, 0}, c + Vector3{0, half, 0}, r};
+}
+
+Bounds CharacterController::bounds() const { return CapsuleBounds(worldCapsule()); }
+bool CharacterController::RaycastShape(const Vector3& o, const Vector3& d, float maxDistance,
+                                       float& distance, Vector3& normal) const {
+  return RayCapsule(o, d, maxDistance, worldCapsule(), distance, normal);
+}
+Vector3 CharacterController::ClosestPoint(const Vector3& p) const {
+  return CapsuleClosest(worldCapsule(), p);
+}
+
+int CharacterController::Move(const Vector3& motion) {
+  Transform* t = transform();
+  Vector3 pos = t->position();
+  // Small sub-steps so the capsule's core never passes into what it meets.
+  float stepLen = std::max(std::fabs(radius) * 0.5f, 1e-3f);
+  int steps = std::clamp(static_cast<int>(std::ceil(motion.magnitude() / stepLen)), 1, 1000);
+  int flags = kCollidedNone;
+  for (int i = 0; i < steps; ++i) {
+    pos += motion / static_cast<float>(steps);
+    t->SetPosition(pos);
+    flags |= Resolve(pos);
+  }
+  collisionFlags = flags;
+  isGrounded = (flags & kCollidedBelow) != 0;
+  return flags;
+}
+
+int CharacterController::Resolve(Vector3& pos) {
+  Transform* t = transform();
+  int flags = kCollidedNone;
+  for (int pass = 0; pass < 4; ++pass) {
+    bool moved = false;
+    WorldCapsule cap = worldCapsule();
+    Bounds near = CapsuleBounds({cap.a, cap.b, cap.radius + kSkin});
+    for (Collider* other : Collider::All()) {
+      if (other == this || other->isTrigger || other->gameObject() == gameObject()) continue;
+      if (!other->bounds().Intersects(near)) continue;
+      Vector3 push{};
+      if (auto* ground = dynamic_cast<Terrain*>(other)) {
+        // Ground is met from above: the capsule's bottom rests on the height under it.
+        Bounds gb = ground->bounds();
+        if (cap.a.x < gb.min.x || cap.a.x > gb.max.x || cap.a.z < gb.min.z || cap.a.z > gb.max.z)
+          continue;
+        float gap = cap.a.y - cap.radius - ground->SampleHeight(cap.a);
+        if (gap > kSkin) continue;
+        flags |= kCollidedBelow;
+        if (gap < 0) push = Vector3{0, -gap, 0};
+      } else {
+        // Nearest points of the capsule's core and the shape (alternating projection).
+        Vector3 x = (cap.a + cap.b) * 0.5f, y;
+        for (int k = 0; k < 16; ++k) x = ClosestOnSegment(cap.a, cap.b, other->ClosestPoint(x));
+        y = other->ClosestPoint(x);
+        Vector3 d = x - y;
+        float dist = d.magnitude();
+        if (dist < 1e-6f || dist > cap.radius + kSkin)
+          continue;  // core inside: cannot tell a way out
+        bool below = y.y <= cap.a.y + 1e-4f;
+        if (below)
+          flags |= kCollidedBelow;
+        else if (y.y >= cap.b.y - 1e-4f)
+          flags |= kCollidedAbove;
+        else
+          flags |= kCollidedSides;
+        if (dist < cap.radius) {
+          // Ground is left straight up, so the controller stands on slopes and
+          // edges instead of sliding off them.
+          float flat2 = d.x * d.x + d.z * d.z;
+          push = below ? Vector3{0, std::sqrt(cap.radius * cap.radius - flat2) - d.y, 0}
+                       : d / dist * (cap.radius - dist);
+        }
+      }
+      if (push.sqrMagnitude() > 0) {
+        pos += push;
+        t->SetPosition(pos);
+        cap = worldCapsule();
+        moved = true;
+      }
+    }
+    if (!moved) break;
+  }
+  return flags;
+}
+
+// ---- Physics ----
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      RaycastHit& hit, int layerMask, bool hitTriggers) {
+  std::vector<RaycastHit> all = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers);
+  if (all.empty()) return false;
+  hit = all.front();
+  return true;
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit) {
+  return Raycast(origin, direction, kInf, hit);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask, bool hitTriggers) {
+  std::vector<RaycastHit> out;
+  Vector3 d = direction.normalized();
+  if (d.sqrMagnitude() == 0 || !(maxDistance >= 0)) return out;
+  for (Collider* c : Collider::All()) {
+    if ((c->isTrigger && !hitTriggers) || !InMask(c, layerMask)) continue;
+    if (!RayBounds(origin, d, maxDistance, c->bounds())) continue;
+    RaycastHit h;
+    if (!c->RaycastShape(origin, d, maxDistance, h.distance, h.normal)) continue;
+    h.point = origin + d * h.distance;
+    h.collider = c;
+    out.push_back(h);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
+  return out;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                              bool hitTriggers) {
+  std::vector<Collider*> out;
+  Bounds box{center - Vector3{radius, radius, radius}, center + Vector3{radius, radius, radius}};
+  for (Collider* c : Collider::All()) {
+    if ((c->isTrigger && !hitTriggers) || !InMask(c, layerMask)) continue;
+    if (!c->bounds().Intersects(box)) continue;
+    if ((c->ClosestPoint(center) - center).magnitude() <= radius) out.push_back(c);
+  }
+  return out;
+}
+
+bool Physics::Overlap(const Collider& a, const Collider& b, Vector3* point, Vector3* normal) {
+  Bounds ba = a.bounds(), bb = b.bounds();
+  if (!ba.Intersects(bb)) return false;
+  // Alternating projection between the two convex shapes: it reaches a common
+  // point when they touch.
+  Vector3 x = ba.center(), y;
+  bool touching = false;
+  for (int k = 0; k < 32; ++k) {
+    y = b.ClosestPoint(x);
+    Vector3 nx = a.ClosestPoint(y);
+    if ((nx - y).magnitude() < 1e-4f) {
+      touching = true;
+      break;
+    }
+    if ((nx - x).magnitude() < 1e-7f) break;
+    x = nx;
+  }
+  if (!touching) return false;
+  if (point) *point = y;
+  if (normal) {
+    Vector3 n = (ba.center() - bb.center()).normalized();
+    *normal = n.sqrMagnitude() > 0 ? n : Vector3::up();
+  }
+  return true;
+}
+
+std::vector<std::pair<Collider*, Collider*>> Physics::BroadPhasePairs() {
+  struct Item {
+    Collider* c;
+    Bounds b;
+  };
+  std::vector<Item> items;
+  items.reserve(Collider::All().size());
+  for (Collider* c : Collider::All()) items.push_back({c, c->bounds()});
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& p, const Item& q) { return p.b.min.x < q.b.min.x; });
+  std::vector<std::pair<Collider*, Collider*>> pairs;
+  for (size_t i = 0; i < items.size(); ++i)
+    for (size_t j = i + 1; j < items.size() && items[j].b.min.x <= items[i].b.max.x; ++j)
+      if (items[i].b.Intersects(items[j].b)) pairs.emplace_back(items[i].c, items[j].c);
+  return pairs;
+}
+
+// ---- PhysicsModule ----
+
+namespace {
+
+using Key = std::pair<const Collider*, const Collider*>;
+Key KeyOf(const Collider* a, const Collider* b) { return a < b ? Key{a, b} : Key{b, a}; }
+
+// Calls fn on every component of the collider's object (a copy of the list: a
+// callback may add or destroy components).
+template <class F>
+void ForComponents(Engine& e, Collider* self, const char* callback, F&& fn) {
+  std::vector<Ref<Component>> list;
+  for (Component* c : self->gameObject()->GetComponents<Component>()) list.emplace_back(c);
+  for (auto& r : list)
+    if (Component* c = r.get()) e.SafeCall(c, callback, [&] { fn(c); });
+}
+
+}  // namespace
+
+void PhysicsModule::PhysicsStep(float /*dt*/) {
+  std::vector<Pair> triggers, contacts;
+  std::vector<std::pair<Vector3, Vector3>> contactGeo;  // point, normal from b towards a
+  for (auto [a, b] : Physics::BroadPhasePairs()) {
+    if (a->gameObject() == b->gameObject()) continue;
+    bool trigger = a->isTrigger || b->isTrigger;
+    if (!trigger) {
+      Rigidbody* ra = a->attachedRigidbody();
+      Rigidbody* rb = b->attachedRigidbody();
+      if (ra == rb) continue;  // parts of one body never collide
+      if (!(ra && !ra->isKinematic) && !(rb && !rb->isKinematic)) continue;
+    }
+    Vector3 p, n;
+    if (!Physics::Overlap(*a, *b, &p, &n)) continue;
+    if (trigger) {
+      triggers.push_back({a, b});
+    } else {
+      contacts.push_back({a, b});
+      contactGeo.emplace_back(p, n);
+    }
+  }
+
+  // Pairs that ended because a collider was destroyed, disabled or deactivated
+  // are dropped without a leave event; only separation reports one.
+  auto keys = [](const std::vector<Pair>& v) {
+    std::set<Key> s;
+    for (auto& p : v)
+      if (p.a && p.b) s.insert(KeyOf(p.a.get(), p.b.get()));
+    return s;
+  };
+  std::set<Key> before = keys(triggers_), now = keys(triggers);
+  std::set<Key> touchedBefore = keys(contacts_);
+  std::vector<Pair> previous = std::move(triggers_);
+  triggers_ = triggers;
+  contacts_ = contacts;
+
+  Engine& e = engine_ ? *engine_ : Engine::Current();
+  for (auto& p : previous) {
+    Collider *a = p.a.get(), *b = p.b.get();
+    if (!a || !b || !a->participating() || !b->participating()) continue;
+    if (now.count(KeyOf(a, b))) continue;
+    ForComponents(e, a, "OnTriggerExit", [&](Component* c) { c->OnTriggerExit(p.b.get()); });
+    ForComponents(e, b, "OnTriggerExit", [&](Component* c) { c->OnTriggerExit(p.a.get()); });
+  }
+  for (auto& p : triggers) {
+    if (!p.a || !p.b || before.count(KeyOf(p.a.get(), p.b.get()))) continue;
+    ForComponents(e, p.a.get(), "OnTriggerEnter",
+                  [&](Component* c) { c->OnTriggerEnter(p.b.get()); });
+    if (p.b && p.a)
+      ForComponents(e, p.b.get(), "OnTriggerEnter",
+                    [&](Component* c) { c->OnTriggerEnter(p.a.get()); });
+  }
+  for (size_t i = 0; i < contacts.size(); ++i) {
+    auto& p = contacts[i];
+    if (!p.a || !p.b || touchedBefore.count(KeyOf(p.a.get(), p.b.get()))) continue;
+    Collision forA{p.b.get(), p.a.get(), contactGeo[i].first, contactGeo[i].second};
+    Collision forB{p.a.get(), p.b.get(), contactGeo[i].first, -contactGeo[i].second};
+    ForComponents(e, p.a.get(), "OnCollisionEnter",
+                  [&](Component* c) { c->OnCollisionEnter(forA); });
+    if (p.b && p.a)
+      ForComponents(e, p.b.get(), "OnCollisionEnter",
+                    [&](Component* c) { c->OnCollisionEnter(forB); });
+  }
+}
+
+// ---- registration ----
+
+namespace {
+void ReflectCollider(TypeBuilder<Collider>& t) {
+  t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+}
+void ReflectBox(TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::size); }
+void ReflectSphere(TypeBuilder<SphereCollider>& t) { t.Field("radius", &SphereCollider::radius); }
+void ReflectCapsule(TypeBuilder<CapsuleCollider>& t) {
+  t.Field("radius", &CapsuleCollider::radius)
+      .Field("height", &CapsuleCollider::height)
+      .Field("direction", &CapsuleCollider::direction);
+}
+void ReflectTerrain(TypeBuilder<Terrain>& t) {
+  t.Field("size", &Terrain::size)
+      .Field("resolution", &Terrain::resolution)
+      .Field("heights", &Terrain::heights);
+}
+void ReflectRigidbody(TypeBuilder<Rigidbody>& t) {
+  t.Field("isKinematic", &Rigidbody::isKinematic).Field("useGravity", &Rigidbody::useGravity);
+}
+void ReflectController(TypeBuilder<CharacterController>& t) {
+  t.Field("height", &CharacterController::height)
+      .Field("radius", &CharacterController::radius)
+      .Field("slopeLimit", &CharacterController::slopeLimit)
+      .Field("stepOffset", &CharacterController::stepOffset)
+      .Field("isGrounded", &CharacterController::isGrounded, kCodeSet);
+}
+}  // namespace
+
+void RegisterPhysicsTypes(Registry& r) {
+  r.Component<Collider>("Collider", &ReflectCollider);
+  r.Component<BoxCollider, Collider>("BoxCollider", &ReflectBox);
+  r.Component<SphereCollider, Collider>("SphereCollider", &ReflectSphere);
+  r.Component<CapsuleCollider, Collider>("CapsuleCollider", &ReflectCapsule);
+  r.Component<Terrain, Collider>("Terrain", &ReflectTerrain);
+  r.Component<CharacterController, Collider>("CharacterController", &ReflectController);
+  r.Component<Rigidbody>("Rigidbody", &ReflectRigidbody);
+}
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#pragma once
+// Physics queries and contacts: colliders with world bounds, ray casts, sphere
+// overlaps, a character controller that slides along what it meets, trigger
+// enter/leave and collision start. No rigid-body dynamics: the game only needs
+// queries and contacts.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+namespace engine {
+
+class Registry;
+class Rigidbody;
+
+// Axis-aligned box in world space.
+struct Bounds {
+  Vector3 min{}, max{};
+  Vector3 center() const { return (min + max) * 0.5f; }
+  Vector3 size() const { return max - min; }
+  Vector3 extents() const { return size() * 0.5f; }
+  bool Intersects(const Bounds& o) const {
+    return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
+           min.z <= o.max.z && max.z >= o.min.z;
+  }
+  bool Contains(const Vector3& p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z &&
+           p.z <= max.z;
+  }
+};
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  Vector3 center{};  // local offset of the shape
+
+  // World-space box around the shape (position, rotation and scale of the object).
+  virtual Bounds bounds() const = 0;
+  // Entry distance of a ray (unit direction) in [0, maxDistance], with the outward
+  // normal there. A ray that starts inside the shape does not hit it.
+  virtual bool RaycastShape(const Vector3& origin, const Vector3& dir, float maxDistance,
+                            float& distance, Vector3& normal) const = 0;
+  // The point of the shape nearest to p (p itself when p is inside).
+  virtual Vector3 ClosestPoint(const Vector3& p) const = 0;
+
+  // Takes part in queries and contacts: enabled, on an object active in the scene.
+  bool participating() const;
+  Rigidbody* attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Collider() override;
+
+  // The colliders currently taking part, in the order they were enabled.
+  static const std::vector<Collider*>& All();
+
+ private:
+  int32_t slot_ = -1;
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vector3 size{1, 1, 1};
+  Bounds bounds() const override;
+  bool RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
+                    Vector3& normal) const override;
+  Vector3 ClosestPoint(const Vector3& p) const override;
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  Bounds bounds() const override;
+  bool RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
+                    Vector3& normal) const override;
+  Vector3 ClosestPoint(const Vector3& p) const override;
+};
+
+// A segment swept by a sphere, in world space.
+struct WorldCapsule {
+  Vector3 a{}, b{};
+  float radius = 0;
+};
+
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;  // 0 = x, 1 = y, 2 = z (local axis)
+  WorldCapsule worldCapsule() const;
+  Bounds bounds() const override;
+  bool RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
+                    Vector3& normal) const override;
+  Vector3 ClosestPoint(const Vector3& p) const override;
+};
+
+// Ground from a square grid of heights (0..1 of size.y), bilinear between
+// samples; without heights, a flat plane at the object's height. Placed by the
+// object's position only (terrains are neither rotated nor scaled).
+class Terrain : public Collider {
+ public:
+  Vector3 size{100, 10, 100};  // x and z extent from the object's position, y = full height
+  int resolution = 0;          // samples per side (>= 2 for a height field)
+  std::vector<float> heights;  // resolution * resolution, row by row along z
+  // World height of the ground at (x, z) (clamped to the terrain's area).
+  float SampleHeight(const Vector3& worldPos) const;
+  Vector3 NormalAt(const Vector3& worldPos) const;
+  Bounds bounds() const override;
+  bool RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
+                    Vector3& normal) const override;
+  Vector3 ClosestPoint(const Vector3& p) const override;
+
+ private:
+  bool field() const {
+    return resolution >= 2 && heights.size() >= static_cast<size_t>(resolution * resolution);
+  }
+};
+
+// Recorded flags only: nothing is simulated. A non-kinematic body makes its
+// colliders report collision start.
+class Rigidbody : public Component {
+ public:
+  bool isKinematic = false;
+  bool useGravity = true;
+};
+
+enum CollisionFlags : int {
+  kCollidedNone = 0,
+  kCollidedSides = 1,
+  kCollidedAbove = 2,
+  kCollidedBelow = 4
+};
+
+// An upright capsule moved by Move; it is also a collider (triggers see it).
+class CharacterController : public Collider {
+ public:
+  float height = 2.0f;
+  float radius = 0.5f;
+  float slopeLimit = 45.0f;  // degrees: steeper contacts below count as sides
+  float stepOffset = 0.3f;
+  bool isGrounded = false;
+  int collisionFlags = kCollidedNone;
+
+  // Moves by `motion`, pushed out of every solid collider it meets so that it
+  // slides along them. Returns the CollisionFlags met and sets isGrounded.
+  int Move(const Vector3& motion);
+
+  WorldCapsule worldCapsule() const;
+  Bounds bounds() const override;
+  bool RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
+                    Vector3& normal) const override;
+  Vector3 ClosestPoint(const Vector3& p) const override;
+
+ private:
+  int Resolve(Vector3& pos);
+};
+
+struct Collision {
+  Collider* collider = nullptr;  // the other collider
+  Collider* thisCollider = nullptr;
+  Vector3 point{};
+  Vector3 normal{};  // from the other collider towards this one
+  GameObject* gameObject() const { return collider ? collider->gameObject() : nullptr; }
+};
+
+struct RaycastHit {
+  Vector3 point{};
+  Vector3 normal{};
+  float distance = 0;
+  Collider* collider = nullptr;
+  Transform* transform() const { return collider ? collider->transform() : nullptr; }
+};
+
+class Physics {
+ public:
+  static constexpr int kAllLayers = -1;
+  // Nearest hit along the ray within maxDistance. Triggers only when asked.
+  static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      RaycastHit& hit, int layerMask = kAllLayers, bool hitTriggers = false);
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit);
+  // Every hit, nearest first.
+  static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask = kAllLayers,
+                                            bool hitTriggers = false);
+  // Colliders touching the sphere (triggers included unless refused), in enable order.
+  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                              int layerMask = kAllLayers, bool hitTriggers = true);
+  // Whether two shapes touch, with a contact point on b and the normal from b towards a.
+  static bool Overlap(const Collider& a, const Collider& b, Vector3* point = nullptr,
+                      Vector3* normal = nullptr);
+  // Candidate pairs whose world bounds touch (sort and sweep along x).
+  static std::vector<std::pair<Collider*, Collider*>> BroadPhasePairs();
+};
+
+// Each physics step: trigger enter/leave and collision start.
+class PhysicsModule : public EngineModule {
+ public:
+  void OnInstalled(Engine& e) override { engine_ = &e; }
+  void PhysicsStep(float dt) override;
+  void OnSceneUnloading() override {
+    triggers_.clear();
+    contacts_.clear();
+  }
+
+ private:
+  struct Pair {
+    Ref<Collider> a, b;
+  };
+  Engine* engine_ = nullptr;
+  std::vector<Pair> triggers_;
+  std::vector<Pair> contacts_;
+};
+
+void RegisterPhysicsTypes(Registry& r);
+
+}  // namespace engine
