@@ -600,7 +600,9 @@ void PhysicsModule::PhysicsStep(float /*dt*/) {
     if (!a || !b || !a->participating() || !b->participating()) continue;
     if (now.count(KeyOf(a, b))) continue;
     ForComponents(e, a, "OnTriggerExit", [&](Component* c) { c->OnTriggerExit(p.b.get()); });
-    ForComponents(e, b, "OnTriggerExit", [&](Component* c) { c->OnTriggerExit(p.a.get()); });
+    if (p.a && p.b)  // a handler may have destroyed either side
+      ForComponents(e, p.b.get(), "OnTriggerExit",
+                    [&](Component* c) { c->OnTriggerExit(p.a.get()); });
   }
   for (auto& p : triggers) {
     if (!p.a || !p.b || before.count(KeyOf(p.a.get(), p.b.get()))) continue;

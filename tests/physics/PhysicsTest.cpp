@@ -185,11 +185,12 @@ struct Recorder : engine::Component {
   int enters = 0, exits = 0, collisions = 0;
   Collider* last = nullptr;
   engine::Collision lastCollision;
-  bool fail = false;
+  bool fail = false, destroyOther = false;
   void OnTriggerEnter(Collider* other) override {
     ++enters;
     last = other;
     if (fail) throw std::runtime_error("boom");
+    if (destroyOther) engine::DestroyImmediate(other->gameObject());
   }
   void OnTriggerExit(Collider* other) override {
     ++exits;
@@ -256,6 +257,22 @@ TEST_F(PhysicsTest, FailingTriggerHandlerIsOneErrorLine) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(errors[0].starts_with("zone: ")) << errors[0];
   EXPECT_TRUE(errors[0].ends_with("Recorder.OnTriggerEnter failed: boom")) << errors[0];
+}
+
+TEST_F(PhysicsTest, HandlerDestroyingTheOtherSideEndsThePair) {
+  auto* a = Make<SphereCollider>("a", {0, 0, 0});
+  a->isTrigger = true;
+  auto* b = Make<SphereCollider>("b", {0.5f, 0, 0});
+  auto* ra = a->gameObject()->AddComponent<Recorder>();
+  auto* rb = b->gameObject()->AddComponent<Recorder>();
+  ra->destroyOther = rb->destroyOther = true;
+  Steps(1);
+  // Whichever side hears first removes the other, which then hears nothing.
+  Recorder* survivor = GameObject::Find("a") ? ra : rb;
+  EXPECT_EQ(survivor->enters, 1);
+  Steps(2);
+  EXPECT_EQ(survivor->enters, 1);
+  EXPECT_EQ(survivor->exits, 0);
 }
 
 TEST_F(PhysicsTest, CollisionStartOnceAndOnlyWithADynamicBody) {
