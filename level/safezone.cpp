@@ -1,10 +1,13 @@
 #include "level/safezone.h"
 
 #include "platform/Engine.h"
+#include "platform/physics/Physics.h"
 
 namespace ironvale {
 
-void safezone::OnTriggerEnter(engine::Collider* /*other*/) {}
+void safezone::OnTriggerEnter(engine::Collider* other) {
+  if (other) Enter(other->gameObject());
+}
 
 void safezone::Enter(engine::GameObject* other) {
   if (!other) return;

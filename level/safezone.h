@@ -6,9 +6,7 @@ namespace ironvale {
 
 class safezone : public engine::Component {
  public:
-  // The physics layer calls this; engine::Collider is only declared so far, so
-  // the callback cannot reach the entering object yet. Once colliders exist it
-  // becomes Enter(other->gameObject()).
+  // The physics layer calls this when a collider enters the zone's trigger.
   void OnTriggerEnter(engine::Collider* other) override;
 
   // What happens when `other` enters: logged; an "Asteroid" is also switched off

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "level/safezone.h"
+#include "platform/physics/Physics.h"
+#include "tests/support/TestEngine.h"
 #include "tests/level/LevelTestUtil.h"
 
 using ironvale::safezone;
@@ -38,6 +40,37 @@ TEST_F(SafeZone, AnythingElseIsOnlyLogged) {
     ASSERT_NE(level_test::Named(te, name), nullptr);
     EXPECT_TRUE(Obj(name)->activeSelf());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Through the physics layer: an asteroid flying into the zone's trigger volume is
+// removed; a raider flying in stays.
+TEST(SafeZonePhysics, ATriggerEntryReachesTheZone) {
+  testing_support::TestEngine te;
+  auto* zone = engine::GameObject::Create("SafeZone");
+  zone->AddComponent<engine::BoxCollider>()->isTrigger = true;
+  zone->GetComponent<engine::BoxCollider>()->size = {4, 4, 4};
+  zone->AddComponent<safezone>();
+  auto* rock = engine::GameObject::Create("Rock");
+  rock->SetTag("Asteroid");
+  rock->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+  rock->transform()->SetPosition({10, 0, 0});
+  auto* raider = engine::GameObject::Create("Raider");
+  raider->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+  raider->transform()->SetPosition({-10, 0, 0});
+  engine::Ref<engine::GameObject> rockRef(rock);
+  te.Frames(3, 0.02);
+  EXPECT_TRUE(rockRef);
+  rock->transform()->SetPosition({1, 0, 0});
+  raider->transform()->SetPosition({-1, 0, 0});
+  te.Frames(3, 0.02);
+  EXPECT_FALSE(rockRef);
+  EXPECT_TRUE(raider->activeSelf());
+  EXPECT_EQ(te.log().Count("Rock"), 3);
+  EXPECT_EQ(te.log().Count("Raider"), 1);
 }
 
 }  // namespace
