@@ -1,32 +1,21 @@
 // The real `ironvale` executable: exit codes, messages, the trace file, and two
 // processes in turn over one data folder.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/Process.h"
 #include "tests/support/TestEngine.h"
 
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using Result = testing_support::ProcessResult;
+using testing_support::ReadWholeFile;
+std::string ReadFile(const fs::path& p) { return ReadWholeFile(p); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -46,35 +35,7 @@ class Executable : public testing::Test {
   }
 
   Result Run(std::vector<std::string> args) {
-    const std::string exe = IRONVALE_EXE;
-    if (!fs::exists(exe)) {
-      ADD_FAILURE() << exe << " is missing: build the ironvale target";
-      return {};
-    }
-    args.insert(args.begin(), exe);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string outFile = (dir_ / "stdout.txt").string();
-    const std::string errFile = (dir_ / "stderr.txt").string();
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Result r;
-    int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) {
-      ADD_FAILURE() << "could not start " << exe;
-      return r;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadFile(outFile);
-    r.err = ReadFile(errFile);
-    return r;
+    return testing_support::RunProcess(IRONVALE_EXE, args, dir_);
   }
 
   Result RunScript(const std::string& name, const std::string& text, const fs::path& data,

@@ -1,11 +1,7 @@
 // The content tool, run as the built binary: a round trip through files and through
 // standard input and output, a fresh salt and IV per encryption, results the game
 // decrypts, and its exit codes (0 done, 1 does not decrypt, 2 usage or files).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,9 +10,9 @@
 #include <vector>
 
 #include "menus/StringCipher.h"
+#include "tests/support/Process.h"
 #include "tests/support/TestEngine.h"
 
-extern char** environ;
 
 namespace {
 
@@ -25,17 +21,8 @@ namespace fs = std::filesystem;
 const std::string kPass = "Tool-Pass-16char";
 const std::string kPolicy = "Our privacy policy.\nLine two \xc3\xa9\n";
 
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using Result = testing_support::ProcessResult;
+std::string ReadFile(const fs::path& p) { return testing_support::ReadWholeFile(p); }
 
 class ContentTool : public ::testing::Test {
  protected:
@@ -54,35 +41,7 @@ class ContentTool : public ::testing::Test {
 
   // Runs the tool; `stdinFile` (if given) becomes its standard input.
   Result Run(std::vector<std::string> args, const std::string& stdinFile = "/dev/null") {
-    const std::string exe = IRONVALE_CONTENT_TOOL;
-    if (!fs::exists(exe)) {
-      ADD_FAILURE() << exe << " is missing: build the ironvale-content target";
-      return {};
-    }
-    args.insert(args.begin(), exe);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string outFile = P("stdout.txt"), errFile = P("stderr.txt");
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, stdinFile.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Result r;
-    const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) {
-      ADD_FAILURE() << "could not start " << exe;
-      return r;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadFile(outFile);
-    r.err = ReadFile(errFile);
-    return r;
+    return testing_support::RunProcess(IRONVALE_CONTENT_TOOL, args, dir_, stdinFile);
   }
 
   fs::path dir_, passFile_, plainFile_;
