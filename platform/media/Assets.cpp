@@ -167,41 +167,49 @@ float AudioClip::length() const {
   return length_;
 }
 
-void FieldTraits<AnimationClip>::FromJson(const Json& j, AnimationClip& v, FieldContext* ctx) {
-  AnimationClip fresh;
-  if (j.is_null()) {
-    v = fresh;
-    return;
-  }
+void NamedAssetFromJson(const Json& j, AssetRef& out, FieldContext* ctx, const char* typeName,
+                        const char* expected, bool bareStringIsName,
+                        const std::function<bool(const std::string&, const Json&)>& ownKey) {
+  if (j.is_null()) return;
   if (j.is_string()) {
-    std::string s = j.get<std::string>();
-    if (!s.empty() && s[0] == '@') {
-      FieldTraits<AssetRef>::FromJson(j, fresh, ctx);
-    } else {
-      fresh.name = s;
-    }
-    v = fresh;
+    const std::string s = j.get<std::string>();
+    if (bareStringIsName && (s.empty() || s[0] != '@'))
+      out.name = s;
+    else
+      FieldTraits<AssetRef>::FromJson(j, out, ctx);
     return;
   }
-  if (!j.is_object()) ThrowFieldError("an animation clip \"@path\" or {\"name\": ...}", j);
+  if (!j.is_object()) ThrowFieldError(expected, j);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     if (k == "name") {
-      FieldTraits<std::string>::FromJson(it.value(), fresh.name, ctx);
+      FieldTraits<std::string>::FromJson(it.value(), out.name, ctx);
     } else if (k == "path") {
       AssetRef a;
       FieldTraits<AssetRef>::FromJson(it.value(), a, ctx);
-      fresh.path = a.path;
-      if (fresh.name.empty()) fresh.name = a.name;
-    } else if (k == "length") {
-      FieldTraits<float>::FromJson(it.value(), fresh.length, ctx);
-    } else if (k == "wrapMode") {
-      FieldTraits<WrapMode>::FromJson(it.value(), fresh.wrapMode, ctx);
-    } else {
-      throw FieldError("unknown field \"" + k + "\" of AnimationClip");
+      out.path = a.path;
+      if (out.name.empty()) out.name = a.name;
+    } else if (!ownKey(k, it.value())) {
+      throw FieldError("unknown field \"" + k + "\" of " + typeName);
     }
   }
-  if (fresh.name.empty()) throw FieldError("an animation clip needs a name");
+  if (out.name.empty()) throw FieldError(std::string("an asset of type ") + typeName + " needs a name");
+}
+
+void FieldTraits<AnimationClip>::FromJson(const Json& j, AnimationClip& v, FieldContext* ctx) {
+  AnimationClip fresh;
+  NamedAssetFromJson(j, fresh, ctx, "AnimationClip",
+                     "an animation clip \"@path\" or {\"name\": ...}", true,
+                     [&](const std::string& k, const Json& value) {
+                       if (k == "length") {
+                         FieldTraits<float>::FromJson(value, fresh.length, ctx);
+                       } else if (k == "wrapMode") {
+                         FieldTraits<WrapMode>::FromJson(value, fresh.wrapMode, ctx);
+                       } else {
+                         return false;
+                       }
+                       return true;
+                     });
   v = fresh;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Content referenced by path from scene files: sound clips, textures, sprites,
 // fonts, animation clips and animator controllers. Headless builds never decode
 // them; what the game needs to know (a texture's size, a clip's length) is read
@@ -112,6 +113,14 @@ struct AnimationClip : AssetRef {
   float length = 1.0f;
   WrapMode wrapMode = WrapMode::Default;
 };
+
+// Reads an asset written in a scene as null, "@path", a bare name (when
+// `bareStringIsName`) or an object {"name", "path", ...}. `ownKey` reads the
+// type's other keys and answers false for a key it does not know. An object
+// needs a name, given or taken from its path.
+void NamedAssetFromJson(const Json& j, AssetRef& out, FieldContext* ctx, const char* typeName,
+                        const char* expected, bool bareStringIsName,
+                        const std::function<bool(const std::string&, const Json&)>& ownKey);
 
 template <>
 struct FieldTraits<AnimationClip> {

@@ -1,35 +1,18 @@
 #include "platform/media/Material.h"
 
+#include "platform/media/Assets.h"
+
 namespace engine {
 
 void FieldTraits<Material>::FromJson(const Json& j, Material& v, FieldContext* ctx) {
   Material fresh;
-  if (j.is_null()) {
-    v = fresh;
-    return;
-  }
-  if (j.is_string()) {
-    FieldTraits<AssetRef>::FromJson(j, fresh, ctx);
-    v = fresh;
-    return;
-  }
-  if (!j.is_object()) ThrowFieldError("a material \"@path\" or {\"name\": ..., \"color\": ...}", j);
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    if (k == "name") {
-      FieldTraits<std::string>::FromJson(it.value(), fresh.name, ctx);
-    } else if (k == "path") {
-      AssetRef a;
-      FieldTraits<AssetRef>::FromJson(it.value(), a, ctx);
-      fresh.path = a.path;
-      if (fresh.name.empty()) fresh.name = a.name;
-    } else if (k == "color") {
-      FieldTraits<Color>::FromJson(it.value(), fresh.color, ctx);
-    } else {
-      throw FieldError("unknown field \"" + k + "\" of Material");
-    }
-  }
-  if (fresh.name.empty()) throw FieldError("a material needs a name");
+  NamedAssetFromJson(j, fresh, ctx, "Material",
+                     "a material \"@path\" or {\"name\": ..., \"color\": ...}", false,
+                     [&](const std::string& k, const Json& value) {
+                       if (k != "color") return false;
+                       FieldTraits<Color>::FromJson(value, fresh.color, ctx);
+                       return true;
+                     });
   v = fresh;
 }
 

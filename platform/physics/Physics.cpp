@@ -45,9 +45,9 @@ bool RaySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, fl
   return true;
 }
 
-// Ray against the box's bounds over [0, maxDistance] (the broad-phase filter).
-bool RayBounds(const Vector3& o, const Vector3& d, float maxDistance, const Bounds& b) {
-  float t0 = 0, t1 = maxDistance;
+// Narrows [t0, t1] to the part of the ray o + d t inside the box; false when
+// nothing of it is inside.
+bool ClipRayToBounds(const Vector3& o, const Vector3& d, const Bounds& b, float& t0, float& t1) {
   for (int i = 0; i < 3; ++i) {
     float oi = Get(o, i), di = Get(d, i), lo = Get(b.min, i), hi = Get(b.max, i);
     if (std::fabs(di) < 1e-12f) {
@@ -61,6 +61,12 @@ bool RayBounds(const Vector3& o, const Vector3& d, float maxDistance, const Boun
     if (t0 > t1) return false;
   }
   return true;
+}
+
+// Ray against the box's bounds over [0, maxDistance] (the broad-phase filter).
+bool RayBounds(const Vector3& o, const Vector3& d, float maxDistance, const Bounds& b) {
+  float t0 = 0, t1 = maxDistance;
+  return ClipRayToBounds(o, d, b, t0, t1);
 }
 
 bool RayCapsule(const Vector3& o, const Vector3& d, float maxDistance, const WorldCapsule& c,
@@ -309,18 +315,7 @@ bool Terrain::RaycastShape(const Vector3& o, const Vector3& d, float maxDistance
   }
   // March through the height field's box, then bisect the first crossing.
   float t0 = 0, t1 = std::min(maxDistance, 1e6f);
-  for (int i = 0; i < 3; ++i) {
-    float oi = Get(o, i), di = Get(d, i), lo = Get(b.min, i), hi = Get(b.max, i);
-    if (std::fabs(di) < 1e-12f) {
-      if (oi < lo || oi > hi) return false;
-      continue;
-    }
-    float ta = (lo - oi) / di, tb = (hi - oi) / di;
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-  }
-  if (t0 > t1) return false;
+  if (!ClipRayToBounds(o, d, b, t0, t1)) return false;
   float cell = std::min(size.x, size.z) / static_cast<float>(resolution - 1);
   float step = std::max(cell * 0.25f, 1e-3f);
   auto above = [&](float t) {
