@@ -61,10 +61,9 @@ class LevelScene : public ::testing::Test {
   }
 
   engine::GameObject* Obj(const std::string& name) {
-    for (auto& go : eng->activeScene().objects())
-      if (go->name() == name && !go->destroyPending()) return go.get();
-    ADD_FAILURE() << "no object " << name;
-    return nullptr;
+    engine::GameObject* go = eng.Object(name);
+    if (!go) ADD_FAILURE() << "no object " << name;
+    return go;
   }
   bool Active(const std::string& name) { return Obj(name)->activeInHierarchy(); }
 

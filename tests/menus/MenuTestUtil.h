@@ -62,10 +62,9 @@ class MenuTest : public ::testing::Test {
 
   // The object of that name in the active scene, active or not.
   engine::GameObject* Obj(const std::string& name) {
-    for (auto& go : eng->activeScene().objects())
-      if (go->name() == name && !go->destroyPending()) return go.get();
-    ADD_FAILURE() << "no object " << name;
-    return nullptr;
+    engine::GameObject* go = eng.Object(name);
+    if (!go) ADD_FAILURE() << "no object " << name;
+    return go;
   }
   bool Active(const std::string& name) {
     engine::GameObject* go = Obj(name);

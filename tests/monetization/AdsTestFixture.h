@@ -80,10 +80,9 @@ class AdsScene : public ::testing::Test {
 
   // An object of the active scene by name, active or not.
   engine::GameObject* Obj(const std::string& name) {
-    for (auto& go : eng->activeScene().objects())
-      if (go->name() == name && !go->destroyPending()) return go.get();
-    ADD_FAILURE() << "no object " << name;
-    return nullptr;
+    engine::GameObject* go = eng.Object(name);
+    if (!go) ADD_FAILURE() << "no object " << name;
+    return go;
   }
   ironvale::OrvellaAds* Facade() { return Obj("Ads")->GetComponent<ironvale::OrvellaAds>(); }
   const engine::sdk::AdSdkState& Sdk() { return engine::sdk::AdSdk::State(); }

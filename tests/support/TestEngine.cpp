@@ -42,6 +42,12 @@ TestEngine::~TestEngine() {
   }
 }
 
+engine::GameObject* TestEngine::Object(const std::string& name) {
+  for (auto& go : engine_->activeScene().objects())
+    if (go->name() == name && !go->destroyPending()) return go.get();
+  return nullptr;
+}
+
 void TestEngine::Frames(int n, double dt) {
   for (int i = 0; i < n; ++i) engine_->Frame(dt);
 }

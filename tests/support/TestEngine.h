@@ -27,6 +27,8 @@ class TestEngine {
   void Frames(int n, double dt = 1.0 / 60.0);
   const std::filesystem::path& dataDir() const { return data_; }
   engine::LogCapture& log() { return *log_; }
+  // The first object of that name in the active scene, active or not; nullptr when none.
+  engine::GameObject* Object(const std::string& name);
 
  private:
   std::filesystem::path data_;
