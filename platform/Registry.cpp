@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Transform.h"
 
 namespace engine {
 
@@ -268,6 +269,70 @@ bool CallOperation(Component& c, const std::string& name, const std::string* tex
     ReportComponentError(&c, name, e.what());
   }
   return true;
+}
+
+namespace {
+
+// The argument converted to what the operation takes; false when it cannot be.
+bool FitArg(ArgKind kind, const OpArg& arg, OpArg& out) {
+  switch (kind) {
+    case ArgKind::None:
+      if (!std::holds_alternative<std::monostate>(arg)) return false;
+      out = std::monostate{};
+      return true;
+    case ArgKind::Float:
+      if (auto* f = std::get_if<float>(&arg)) return out = *f, true;
+      if (auto* i = std::get_if<int>(&arg)) return out = static_cast<float>(*i), true;
+      return false;
+    case ArgKind::Int:
+      if (auto* i = std::get_if<int>(&arg)) return out = *i, true;
+      if (auto* f = std::get_if<float>(&arg)) {
+        if (!std::isfinite(*f) || std::fabs(*f) > 2.0e9f) return false;
+        return out = static_cast<int>(std::lround(*f)), true;
+      }
+      return false;
+    case ArgKind::Bool:
+      if (auto* b = std::get_if<bool>(&arg)) return out = *b, true;
+      return false;
+    case ArgKind::String:
+      if (auto* t = std::get_if<std::string>(&arg)) return out = *t, true;
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+int SendMessage(GameObject& go, const std::string& name, const OpArg& arg) {
+  // Receivers may add or remove components: walk a snapshot and skip the dead.
+  std::vector<Ref<Component>> receivers;
+  for (const auto& c : go.components()) receivers.emplace_back(c.get());
+  const bool withArgument = !std::holds_alternative<std::monostate>(arg);
+  int count = 0;
+  for (const Ref<Component>& ref : receivers) {
+    Component* c = ref.get();
+    if (!c) continue;
+    const TypeInfo* info = c->componentType().info;
+    const OpInfo* op = info ? info->FindOp(name, withArgument) : nullptr;
+    OpArg fitted;
+    if (!op || !FitArg(op->arg, arg, fitted)) continue;
+    ++count;
+    try {
+      op->call(*c, fitted);
+    } catch (const std::exception& e) {
+      ReportComponentError(c, name, e.what());
+    }
+  }
+  return count;
+}
+
+int SendMessageUpwards(GameObject& go, const std::string& name, const OpArg& arg) {
+  std::vector<Ref<GameObject>> chain;
+  for (Transform* t = go.transform(); t; t = t->parent()) chain.emplace_back(t->gameObject());
+  int count = 0;
+  for (const Ref<GameObject>& ref : chain)
+    if (GameObject* g = ref.get()) count += SendMessage(*g, name, arg);
+  return count;
 }
 
 }  // namespace engine

@@ -27,6 +27,7 @@
 
 namespace engine {
 
+class GameObject;
 using Json = nlohmann::json;
 
 // A field value that does not fit its field; the message says what was expected.
@@ -619,6 +620,14 @@ const OpInfo* FindOperation(const Component& c, const std::string& name);
 // Calls an operation by name with a text argument; false (and an error line) when
 // the component has no such operation or the argument does not fit.
 bool CallOperation(Component& c, const std::string& name, const std::string* textArg = nullptr);
+// Messages: calls operation `name` on every component of the object whose type has
+// one that takes `arg` (no argument when `arg` is empty; a float also reaches an
+// int operation, rounded, and an int a float one). A receiver that throws is
+// reported like a failing callback and the others still get the message. Returns
+// how many components received it; none is not an error.
+int SendMessage(GameObject& go, const std::string& name, const OpArg& arg = {});
+// The object first, then each ancestor up to the root.
+int SendMessageUpwards(GameObject& go, const std::string& name, const OpArg& arg = {});
 // Field access by name on a component (for tools and scenario expectations).
 const FieldInfo* FindField(const Component& c, const std::string& name);
 

@@ -125,7 +125,8 @@ TEST_F(LevelScenes, TheBuildListHasTheScenesTheMenusAndDialogsNavigateTo) {
       {0, "Consent"},   {1, "Mainmenu"},   {2, "ModeSelection"},
       {3, "Mission 1"}, {4, "GamePlay 7"}, {5, "Mission 2"},
       {6, "Mission 3"}, {7, "Mission 4"},  {8, "CharacterSelection"},
-      {9, "GamePlay"},  {10, "SpinWheel"}, {11, "Demo"}};
+      {9, "GamePlay"},  {10, "SpinWheel"}, {11, "Demo"},
+      {12, "ScriptedFiring"}, {13, "Sandbox"}};
   ASSERT_EQ(te->buildList().size(), expected.size());
   for (const auto& [index, name] : expected) {
     const engine::BuildEntry* e = te->FindBuildEntry(index);
