@@ -2,14 +2,24 @@
 
 #include <mutex>
 
+#include "combat/CombatTypes.h"
+#include "combat/HitReceiverTypes.h"
+#include "combat/SoldierTypes.h"
+#include "controls/ControlTypes.h"
+#include "controls/MobileInputTypes.h"
+#include "dressing/DressingTypes.h"
+#include "flight/FlightTypes.h"
+#include "level/KillHudTypes.h"
 #include "level/LevelTypes.h"
 #include "level/LevelTypesObjectives.h"
 #include "menus/ConsentTypes.h"
 #include "menus/ExtraScreenTypes.h"
 #include "menus/MenuScreenTypes.h"
 #include "menus/MenuTypes.h"
+#include "menus/SandboxMenuTypes.h"
 #include "monetization/AdsTypes.h"
 #include "monetization/CustomAnalytics.h"
+#include "monetization/PrizeWheelTypes.h"
 #include "platform/EngineTypes.h"
 #include "platform/Registry.h"
 #include "platform/packages/SpaceBackdrop.h"
@@ -31,6 +41,16 @@ void RegisterGameTypes() {
     RegisterAdsTypes(r);
     RegisterObjectiveTypes(r); RegisterMenuTypes(r); engine::RegisterSpaceBackdropTypes(r);
     RegisterMenuScreenTypes(r);
+    RegisterControlTypes(r);
+    RegisterMobileInputTypes(r);
+    RegisterCombatTypes(r);
+    RegisterHitReceiverTypes(r);
+    RegisterSoldierTypes(r);
+    RegisterSandboxMenuTypes(r);
+    RegisterFlightTypes(r);
+    RegisterKillHudTypes(r);
+    RegisterPrizeWheelTypes(r);
+    RegisterDressingTypes(r);
   });
 }
 

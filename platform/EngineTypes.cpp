@@ -9,6 +9,10 @@
 #include "platform/media/MediaTypes.h"
 #include "platform/net/FetchModule.h"
 #include "platform/packages/VirtualInput.h"
+#include "platform/packages/flight/FlightCombatTypes.h"
+#include "platform/packages/fps/FpsFrameworkTypes.h"
+#include "platform/packages/minigames/MiniGamesTypes.h"
+#include "platform/packages/sniper/SniperKitTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/sdk/AdSdk.h"
 #include "platform/ui/UiModule.h"
@@ -27,6 +31,10 @@ void RegisterStandardTypes(Registry& r) {
   RegisterMediaTypes(r);
   RegisterPhysicsTypes(r);
   RegisterVirtualInputTypes(r);
+  RegisterSniperKitTypes(r);
+  RegisterFpsFrameworkTypes(r);
+  RegisterFlightCombatTypes(r);
+  RegisterMiniGamesTypes(r);
 }
 
 void InstallStandardModules(Engine& e) {

@@ -1,0 +1,9 @@
+#include "controls/MobileInputTypes.h"
+
+#include "platform/Registry.h"
+
+namespace ironvale {
+
+void RegisterMobileInputTypes(engine::Registry& r) { (void)r; }
+
+}  // namespace ironvale

@@ -1,0 +1,9 @@
+#include "platform/packages/fps/FpsFrameworkTypes.h"
+
+#include "platform/Registry.h"
+
+namespace engine {
+
+void RegisterFpsFrameworkTypes(engine::Registry& r) { (void)r; }
+
+}  // namespace engine
