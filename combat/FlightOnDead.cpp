@@ -1,0 +1,7 @@
+#include "combat/FlightOnDead.h"
+
+namespace ironvale {
+
+void FlightOnDead::OnDead(engine::GameObject* /*killer*/) {}
+
+}  // namespace ironvale
