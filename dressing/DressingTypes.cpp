@@ -1,9 +1,86 @@
 #include "dressing/DressingTypes.h"
 
+#include "dressing/AllPlayers.h"
+#include "dressing/Cube_Totator.h"
+#include "dressing/DeveloperOverlays.h"
+#include "dressing/Example.h"
+#include "dressing/FanRotate.h"
+#include "dressing/ObjectRotaion.h"
+#include "dressing/Rotator.h"
+#include "dressing/TerrainRand.h"
+#include "dressing/fpsDisplay.h"
+#include "dressing/imagerotate.h"
+#include "dressing/planetrotate.h"
+#include "dressing/rotater.h"
+#include "dressing/rotation.h"
+#include "dressing/rotation1.h"
+#include "dressing/rotation2.h"
 #include "platform/Registry.h"
 
 namespace ironvale {
 
-void RegisterDressingTypes(engine::Registry& r) { (void)r; }
+// Reaches the code-set private fields of the dressing components.
+struct DressingReflect {
+  static void Rotator_(engine::TypeBuilder<Rotator>& t) {
+    t.Field("rotationSpeed", &Rotator::rotationSpeed).Field("rotate", &Rotator::rotate);
+  }
+  static void rotater_(engine::TypeBuilder<rotater>& t) {
+    t.Field("cube1", &rotater::cube1, engine::kCodeSet);
+  }
+  template <class T>
+  static void Speed(engine::TypeBuilder<T>& t) {
+    t.Field("speed", &T::speed);
+  }
+  static void FanRotate_(engine::TypeBuilder<FanRotate>& t) {
+    t.Field("speed", &FanRotate::speed).Field("RotateAxis", &FanRotate::RotateAxis);
+  }
+  static void TerrainRand_(engine::TypeBuilder<TerrainRand>& t) {
+    t.Field("prefab", &TerrainRand::prefab)
+        .Field("count", &TerrainRand::count)
+        .Field("randomRotationX", &TerrainRand::randomRotationX)
+        .Field("randomRotationY", &TerrainRand::randomRotationY)
+        .Field("randomRotationZ", &TerrainRand::randomRotationZ);
+  }
+  static void fpsDisplay_(engine::TypeBuilder<fpsDisplay>& t) {
+    t.Field("deltaTime", &fpsDisplay::deltaTime, engine::kCodeSet);
+  }
+  static void Example_(engine::TypeBuilder<Example>& t) {
+    t.Field("m_RectTransform", &Example::m_RectTransform, engine::kCodeSet)
+        .Field("m_XAxis", &Example::m_XAxis, engine::kCodeSet)
+        .Field("m_YAxis", &Example::m_YAxis, engine::kCodeSet);
+  }
+  static void AllPlayers_(engine::TypeBuilder<AllPlayers>& t) {
+    t.Field("SetPlayer", &AllPlayers::SetPlayer);
+  }
+  static void DeveloperOverlays_(engine::TypeBuilder<DeveloperOverlays>& t) {
+    t.Field("overlays", &DeveloperOverlays::overlays)
+        .Field("toggleKey", &DeveloperOverlays::toggleKey);
+  }
+};
+
+void RegisterDressingTypes(engine::Registry& r) {
+  using R = DressingReflect;
+  // Rotators.
+  r.Enum<FanRotate::Axis>("FanRotate.Axis", {{"X", FanRotate::Axis::X},
+                                             {"Y", FanRotate::Axis::Y},
+                                             {"Z", FanRotate::Axis::Z}});
+  r.Component<Rotator>("Rotator", &R::Rotator_);
+  r.Component<rotater>("rotater", &R::rotater_);
+  r.Component<rotation>("rotation", &R::Speed<rotation>);
+  r.Component<rotation1>("rotation1", &R::Speed<rotation1>);
+  r.Component<rotation2>("rotation2", &R::Speed<rotation2>);
+  r.Component<imagerotate>("imagerotate", &R::Speed<imagerotate>);
+  r.Component<planetrotate>("planetrotate", &R::Speed<planetrotate>);
+  r.Component<ObjectRotaion>("ObjectRotaion");
+  r.Component<FanRotate>("FanRotate", &R::FanRotate_);
+  r.Component<Cube_Totator>("Cube_Totator");
+  r.Component<TerrainRand>("TerrainRand", &R::TerrainRand_);
+  // Developer overlays.
+  r.Component<fpsDisplay>("fpsDisplay", &R::fpsDisplay_);
+  r.Component<Example>("Example", &R::Example_);
+  r.Record<AllPlayers>("AllPlayers", &R::AllPlayers_);
+  r.Component<DeveloperOverlays>("DeveloperOverlays", &R::DeveloperOverlays_);
+  r.StaticField("DeveloperOverlays.shown", &DeveloperOverlays::shown);
+}
 
 }  // namespace ironvale
