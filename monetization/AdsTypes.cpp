@@ -98,14 +98,7 @@ void RegisterAdsTypes(engine::Registry& r) {
             .Op("ShowAd", &MiniGamesAds::ShowAd);
       });
 
-  // The prize wheel's pieces the facade's reward handler reads (the rest comes later).
-  r.Component<RewardedVideo>(
-      "RewardedVideo", +[](engine::TypeBuilder<RewardedVideo>& t) {
-        t.Field("ExchnageCoinsButton", &RewardedVideo::ExchnageCoinsButton)
-            .Field("FreeTurnButton", &RewardedVideo::FreeTurnButton);
-      });
-  r.StaticField("ExchangeCoins.IsExchangeCoins", &ExchangeCoins::IsExchangeCoins);
-  r.StaticField("GetFreeTurn.IsGetFreeTurn", &GetFreeTurn::IsGetFreeTurn);
+  // RewardedVideo, ExchangeCoins and GetFreeTurn register with the prize wheel.
 
   engine::sdk::RegisterAdSdkTypes(r);
 }

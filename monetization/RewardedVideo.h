@@ -1,6 +1,8 @@
 #pragma once
-// The prize wheel's rewarded-video buttons. For now only the two buttons the ads
-// facade re-arms when a video completes; the rest comes with the prize wheel.
+// The prize wheel's rewarded videos. Shows a ready video (placement 1 first, then 0)
+// and keeps one loading; the reward arrives as the SDK's completion notification,
+// on which the ads facade arms the exchange and free-turn buttons of the panels
+// that are open.
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/ui/Button.h"
@@ -11,6 +13,12 @@ class RewardedVideo : public engine::Component {
  public:
   engine::Ref<engine::Button> ExchnageCoinsButton;
   engine::Ref<engine::Button> FreeTurnButton;
+  // Placement of the last video shown.
+  static inline int RewardNo = 0;
+
+  void OnEnable() override;
+  // Bound to the reward buttons.
+  void OnShowRewardedVideo();
 };
 
 }  // namespace ironvale

@@ -1,9 +1,10 @@
 #include "platform/packages/minigames/MiniGamesTypes.h"
 
 #include "platform/Registry.h"
+#include "platform/packages/minigames/MiniGames.h"
 
 namespace engine {
 
-void RegisterMiniGamesTypes(engine::Registry& r) { (void)r; }
+void RegisterMiniGamesTypes(engine::Registry& r) { minigames::RegisterMiniGameComponents(r); }
 
 }  // namespace engine
