@@ -1,11 +1,11 @@
 #pragma once
-// The sniper kit's player, guns and bullets arrive with the first-person combat
-// work; the level's dialogs already switch the guns' crosshair drawing.
-namespace engine::sniper {
-
-struct Gun {
-  // Whether guns draw their crosshair; shared by every gun.
-  static inline bool showCrosshair = true;
-};
-
-}  // namespace engine::sniper
+// The sniper kit: first-person controller and motor, gun handler, guns, bullets,
+// hit receivers, the sound-on-hit effect and a small character damage manager.
+#include "platform/packages/sniper/Bullet.h"
+#include "platform/packages/sniper/CharacterDamageManager.h"
+#include "platform/packages/sniper/CharacterMotor.h"
+#include "platform/packages/sniper/FPSController.h"
+#include "platform/packages/sniper/Gun.h"
+#include "platform/packages/sniper/GunHandler.h"
+#include "platform/packages/sniper/HitReceiver.h"
+#include "platform/packages/sniper/SoundOnHit.h"

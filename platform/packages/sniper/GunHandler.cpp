@@ -1,0 +1,51 @@
+#include "platform/packages/sniper/GunHandler.h"
+
+#include "platform/Engine.h"
+#include "platform/media/Camera.h"
+#include "platform/packages/sniper/Gun.h"
+
+namespace engine::sniper {
+
+void GunHandler::Awake() {
+  // A new player starts with the scope down, whatever the last scene left.
+  Gun::scopeOn = false;
+}
+
+Gun* GunHandler::currentGun() const {
+  for (Gun* g : gameObject()->GetComponentsInChildren<Gun>())
+    if (g->enabled()) return g;
+  return nullptr;
+}
+
+bool GunHandler::Fire() {
+  Gun* gun = currentGun();
+  return gun && gun->Fire();
+}
+
+void GunHandler::ToggleScope() {
+  if (currentGun()) Gun::scopeOn = !Gun::scopeOn;
+}
+
+void GunHandler::ZoomStep(int step) {
+  if (Gun* gun = currentGun()) gun->StepMagnification(step);
+}
+
+void GunHandler::Update() {
+  if (!fireButton.empty() && !Application::isMobilePlatform() && Input::GetButtonDown(fireButton))
+    Fire();
+}
+
+Camera* GunHandler::ViewCamera() const {
+  if (aimCamera) return aimCamera.get();
+  return GetComponentInChildren<Camera>();
+}
+
+void GunHandler::LateUpdate() {
+  Camera* cam = ViewCamera();
+  if (!cam) return;
+  Gun* gun = currentGun();
+  cam->fieldOfView =
+      (Gun::scopeOn && gun) ? normalFieldOfView / gun->magnification() : normalFieldOfView;
+}
+
+}  // namespace engine::sniper
