@@ -1,0 +1,45 @@
+#include "controls/dargornot.h"
+
+#include "platform/Engine.h"
+#include "platform/Transform.h"
+#include "platform/packages/VirtualInput.h"
+#include "platform/ui/RectTransform.h"
+
+namespace ironvale {
+
+void dargornot::Start() {
+  inst = engine::Ref<dargornot>(this);
+  SetSticky(false);
+  engine::PlayerPrefs::SetFloat("pos", transform()->localPosition().x);
+  m_RectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
+}
+
+void dargornot::dragfun() {
+  dragablebtn->SetActive(false);
+  fixedbtn->SetActive(true);
+  SetSticky(true);
+}
+
+void dargornot::fixedfun() {
+  dragablebtn->SetActive(true);
+  fixedbtn->SetActive(false);
+  SetSticky(false);
+}
+
+void dargornot::newpos() {
+  const float x = engine::PlayerPrefs::GetFloat("xx");
+  const float y = engine::PlayerPrefs::GetFloat("yy");
+  // A missing UI rectangle throws a missing-reference error: one line, frame goes on.
+  m_RectTransform->transform()->SetLocalPosition(engine::Vector3(x, y, 0));
+  engine::Debug::Log("ani k chal raha hn ");
+}
+
+void dargornot::SetSticky(bool on) {
+  if (auto* stick = GetComponent<engine::TouchStick>())
+    stick->sticky = on;
+  else
+    engine::Debug::LogError(gameObject()->name() +
+                            ": dargornot found no touch stick on its object");
+}
+
+}  // namespace ironvale
