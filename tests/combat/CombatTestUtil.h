@@ -61,4 +61,23 @@ class CombatTest : public ::testing::Test {
   int enemiesAtStart = 0;
 };
 
+// The trigger-volume scene: zones far apart, the player and a crate parked away
+// from them; moving a collider in or out and running a few physics steps
+// delivers the enter and leave events.
+class TriggerTest : public CombatTest {
+ protected:
+  void SetUp() override {
+    Load("triggers.json");
+    StartTracker();
+  }
+  void MoveTo(const std::string& name, const engine::Vector3& at) {
+    Obj(name)->transform()->SetPosition(at);
+    te.Frames(3, 0.02);
+  }
+  // Lines exactly equal to text.
+  int Lines(const std::string& text) { return te.log().Count(text); }
+  const engine::Vector3 attackZone{0, 0, 0}, exitZone{20, 0, 0}, edgeZone{40, 0, 0};
+  const engine::Vector3 away{100, 0, 0};
+};
+
 }  // namespace combat_test
