@@ -61,9 +61,9 @@ struct DressingReflect {
 void RegisterDressingTypes(engine::Registry& r) {
   using R = DressingReflect;
   // Rotators.
-  r.Enum<FanRotate::Axis>("FanRotate.Axis", {{"X", FanRotate::Axis::X},
-                                             {"Y", FanRotate::Axis::Y},
-                                             {"Z", FanRotate::Axis::Z}});
+  r.Enum<FanRotate::Axis>(
+      "FanRotate.Axis",
+      {{"X", FanRotate::Axis::X}, {"Y", FanRotate::Axis::Y}, {"Z", FanRotate::Axis::Z}});
   r.Component<Rotator>("Rotator", &R::Rotator_);
   r.Component<rotater>("rotater", &R::rotater_);
   r.Component<rotation>("rotation", &R::Speed<rotation>);

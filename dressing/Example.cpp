@@ -10,7 +10,8 @@ void Example::Start() {
   m_XAxis = 0.5f;
   m_YAxis = 0.5f;
   if (!m_RectTransform)
-    engine::Debug::LogError(name() + ": Example has no RectTransform to move; the sliders move nothing");
+    engine::Debug::LogError(name() +
+                            ": Example has no RectTransform to move; the sliders move nothing");
 }
 
 void Example::OnGUI() {

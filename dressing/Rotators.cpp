@@ -31,9 +31,7 @@ void rotation1::Update() { TurnX(*this, speed); }
 void rotation2::Update() { TurnZ(*this, speed); }
 
 void imagerotate::Update() { TurnZ(*this, engine::Time::deltaTime() * static_cast<float>(speed)); }
-void planetrotate::Update() {
-  TurnZ(*this, engine::Time::deltaTime() * static_cast<float>(speed));
-}
+void planetrotate::Update() { TurnZ(*this, engine::Time::deltaTime() * static_cast<float>(speed)); }
 
 void ObjectRotaion::Update() { TurnY(*this, engine::Time::deltaTime() * 50.0f); }
 

@@ -31,9 +31,9 @@ const Vector3 kNone{0, 0, 0};
   };
   if (std::fmin(diff(1), diff(-1)) < 1e-4f) return ::testing::AssertionSuccess();
   const Vector3 ea = a.eulerAngles(), eb = b.eulerAngles();
-  return ::testing::AssertionFailure() << "euler (" << ea.x << ", " << ea.y << ", " << ea.z
-                                       << ") instead of (" << eb.x << ", " << eb.y << ", "
-                                       << eb.z << ")";
+  return ::testing::AssertionFailure()
+         << "euler (" << ea.x << ", " << ea.y << ", " << ea.z << ") instead of (" << eb.x << ", "
+         << eb.y << ", " << eb.z << ")";
 }
 
 class Rotators : public ::testing::Test {

@@ -123,20 +123,20 @@ TEST_P(fpsDisplayText, MillisecondsToATenthAndTheRateToAWholeNumber) {
   EXPECT_EQ(fpsDisplay::Readout(GetParam().deltaTime), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, fpsDisplayText,
-    ::testing::Values(TextCase{0.05f, "50.0 ms (20 fps)"},
-                      TextCase{1.0f / 60.0f, "16.7 ms (60 fps)"},
-                      TextCase{0.2f, "200.0 ms (5 fps)"},
-                      TextCase{0.3333333f, "333.3 ms (3 fps)"},
-                      TextCase{0.0025f, "2.5 ms (400 fps)"},
-                      // Halves round away from zero: 1.25 ms, 0.95 ms (a float a hair
-                      // below), a rate of 2.5.
-                      TextCase{0.00125f, "1.3 ms (800 fps)"},
-                      TextCase{0.00095f, "1.0 ms (1053 fps)"}, TextCase{0.4f, "400.0 ms (3 fps)"},
-                      // Carries through every digit.
-                      TextCase{0.09999f, "100.0 ms (10 fps)"},
-                      TextCase{0.0000001f, "0.0 ms (10000000 fps)"},
-                      TextCase{0.0f, "0.0 ms (-- fps)"}));
+INSTANTIATE_TEST_SUITE_P(Table, fpsDisplayText,
+                         ::testing::Values(TextCase{0.05f, "50.0 ms (20 fps)"},
+                                           TextCase{1.0f / 60.0f, "16.7 ms (60 fps)"},
+                                           TextCase{0.2f, "200.0 ms (5 fps)"},
+                                           TextCase{0.3333333f, "333.3 ms (3 fps)"},
+                                           TextCase{0.0025f, "2.5 ms (400 fps)"},
+                                           // Halves round away from zero: 1.25 ms, 0.95 ms (a float
+                                           // a hair below), a rate of 2.5.
+                                           TextCase{0.00125f, "1.3 ms (800 fps)"},
+                                           TextCase{0.00095f, "1.0 ms (1053 fps)"},
+                                           TextCase{0.4f, "400.0 ms (3 fps)"},
+                                           // Carries through every digit.
+                                           TextCase{0.09999f, "100.0 ms (10 fps)"},
+                                           TextCase{0.0000001f, "0.0 ms (10000000 fps)"},
+                                           TextCase{0.0f, "0.0 ms (-- fps)"}));
 
 }  // namespace
