@@ -62,13 +62,15 @@ class SniperKit : public ::testing::Test {
     Events().clear();
     Gun::scopeOn = false;
     Gun::showCrosshair = true;
+    savedHook_ = Gun::onBoltActionShot;  // the game's hook, put back afterwards
     Gun::onBoltActionShot = nullptr;
   }
   void TearDown() override {
     Gun::scopeOn = false;
     Gun::showCrosshair = true;
-    Gun::onBoltActionShot = nullptr;
+    Gun::onBoltActionShot = savedHook_;
   }
+  std::function<void()> savedHook_;
 
   GameObject* Box(const std::string& name, Vector3 pos, GameObject* parent = nullptr) {
     GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
