@@ -1,13 +1,15 @@
-// The layout sliders: what a pass draws, that the element stays where the scene
+// The layout sliders (and the players record): what a pass draws, that the element stays where the scene
 // put it until a slider changes, and that each slider moves one coordinate of the
 // element's anchored position.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "dressing/AllPlayers.h"
 #include "dressing/Example.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/gui/GUI.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/ui/RectTransform.h"
@@ -133,6 +135,23 @@ TEST_F(ExampleSliders, WithoutARectTheSlidersStillWorkAndOneLineSaysSo) {
   EXPECT_EQ(ex->xAxis(), 25.0f);
   ASSERT_EQ(te.log().Errors().size(), 1u);
   EXPECT_NE(te.log().Errors()[0].find("Loose: Example has no RectTransform"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AllPlayers, HoldsItsArrayOfObjects) {
+  TestEngine te;
+  const engine::TypeInfo* info = engine::Registry::Get().FindType("AllPlayers");
+  ASSERT_NE(info, nullptr);
+  EXPECT_FALSE(info->isComponent);
+  ASSERT_EQ(info->fields.size(), 1u);
+  EXPECT_EQ(info->fields[0].name, "SetPlayer");
+  ironvale::AllPlayers players;
+  engine::RecordFromJson(*info, {{"SetPlayer", {nullptr, nullptr}}}, &players, nullptr);
+  EXPECT_EQ(players.SetPlayer.size(), 2u);
+  EXPECT_EQ(engine::RecordToJson(*info, &players).dump(), R"({"SetPlayer":[null,null]})");
 }
 
 }  // namespace
