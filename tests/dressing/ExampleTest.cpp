@@ -1,6 +1,6 @@
-// The layout sliders (and the players record): what a pass draws, that the element stays where the scene
+// The layout sliders: what a pass draws, that the element stays where the scene
 // put it until a slider changes, and that each slider moves one coordinate of the
-// element's anchored position.
+// element's anchored position. Also the players record.
 #include <gtest/gtest.h>
 
 #include <functional>
