@@ -14,7 +14,9 @@
 #include "platform/media/Camera.h"
 #include "platform/packages/SniperKit.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Image.h"
 #include "tests/support/TestEngine.h"
+#include "tests/ui/UiTestUtil.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -278,6 +280,55 @@ TEST_F(SniperKit, MagnificationMovesOneLevelPerStepAndStopsAtTheEnds) {
   rig.gun->gameObject()->SetActive(false);
   EXPECT_FALSE(rig.gun->StepMagnification(1));
   EXPECT_EQ(rig.gun->magnificationIndex, 1);
+}
+
+TEST_F(SniperKit, AFrozenGameDoesNotShoot) {
+  Rig rig = MakeRig(true);
+  te.Frames(1);
+  engine::Time::SetTimeScale(0);
+  EXPECT_FALSE(rig.handler->Fire());
+  engine::Time::SetTimeScale(1);
+  EXPECT_TRUE(rig.handler->Fire());
+}
+
+TEST_F(SniperKit, TheDesktopFireButtonShootsUnlessTheMouseIsOverTheUi) {
+  Rig rig = MakeRig(true);
+  rig.gun->fireRate = 0;
+  rig.handler->fireButton = "Fire1";
+  GameObject* canvas = ui_test::MakeCanvas("Canvas");
+  ui_test::RectSetup s;
+  s.anchorMin = s.anchorMax = {0, 0};
+  s.pivot = {0, 0};
+  s.size = {200, 200};
+  ui_test::MakeElement("Pause", canvas, s)->AddComponent<engine::Image>();
+  auto press = [&](engine::Vector2 at) {
+    te->inputFeed().SetMousePosition(at);
+    te->inputFeed().SetButton("Fire1", true);
+    te.Frames(1);
+    te->inputFeed().SetButton("Fire1", false);
+    te.Frames(1);
+  };
+  press({640, 360});
+  EXPECT_EQ(rig.gun->shotsFired(), 1);
+  press({100, 100});  // on the button
+  EXPECT_EQ(rig.gun->shotsFired(), 1);
+  rig.handler->fireButton = "";
+  press({640, 360});
+  EXPECT_EQ(rig.gun->shotsFired(), 1);
+}
+
+TEST(SniperKitOnPhones, TheDesktopFireButtonIsIgnoredOnAPhone) {
+  engine::EngineConfig config;
+  config.platform = engine::RuntimePlatform::Android;
+  TestEngine te(config);
+  GameObject* body = GameObject::Create("Player");
+  GameObject* rifle = GameObject::Create("Rifle", body->transform());
+  Gun* gun = rifle->AddComponent<Gun>();
+  gun->fireMode = GunFireMode::SemiAutomatic;
+  body->AddComponent<GunHandler>()->fireButton = "Fire1";
+  te->inputFeed().SetButton("Fire1", true);
+  te.Frames(2);
+  EXPECT_EQ(gun->shotsFired(), 0);
 }
 
 // ---- bullets ----

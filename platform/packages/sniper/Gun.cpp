@@ -9,7 +9,8 @@
 namespace engine::sniper {
 
 bool Gun::CanFire() const {
-  if (!isActiveAndEnabled()) return false;
+  // A frozen game (before Play, in a freeze) does not shoot.
+  if (!isActiveAndEnabled() || Time::timeScale() <= 0) return false;
   const double now = Time::time();
   if (now - lastShot_ < fireRate) return false;
   if (fireMode == GunFireMode::BoltAction && now < chamberedAt_) return false;

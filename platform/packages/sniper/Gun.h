@@ -36,7 +36,7 @@ class Gun : public Component {
   AudioClip shotSound;           // played on the gun's own sound source, if it has one
   Ref<GameObject> bulletPrefab;  // optional; a bare bullet otherwise
 
-  // Whether the gun's rules let it shoot now (active, fire rate, chamber).
+  // Whether the gun's rules let it shoot now (active, game running, fire rate, chamber).
   bool CanFire() const;
   // Shoots when CanFire; true when a shot went off.
   bool Fire();

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/media/Camera.h"
 #include "platform/packages/sniper/Gun.h"
+#include "platform/ui/UiModule.h"
 
 namespace engine::sniper {
 
@@ -31,8 +32,12 @@ void GunHandler::ZoomStep(int step) {
 }
 
 void GunHandler::Update() {
-  if (!fireButton.empty() && !Application::isMobilePlatform() && Input::GetButtonDown(fireButton))
-    Fire();
+  if (fireButton.empty() || Application::isMobilePlatform() || !Input::GetButtonDown(fireButton))
+    return;
+  // A click meant for a UI control (Play, Pause, a dialog's buttons) is no shot.
+  const Vector3 mouse = Input::mousePosition();
+  if (ui::FindTopmostAt(Vector2{mouse.x, mouse.y})) return;
+  Fire();
 }
 
 Camera* GunHandler::ViewCamera() const {

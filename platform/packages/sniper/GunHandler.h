@@ -20,8 +20,8 @@ class GunHandler : public Component {
  public:
   Ref<Camera> aimCamera;  // the camera whose view follows the scope; else one in children
   float normalFieldOfView = 60.0f;
-  // Desktop only: a platform button that fires the current gun ("" = none). Phones
-  // fire through the game's touch controls.
+  // Desktop only: a platform button that fires the current gun ("" = none), unless
+  // the mouse is over a UI control. Phones fire through the game's touch controls.
   std::string fireButton;
 
   Gun* currentGun() const;
