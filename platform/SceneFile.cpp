@@ -166,8 +166,15 @@ class SceneBuilder final : public FieldContext {
 
   void Build(const Json& doc) {
     if (!doc.is_object()) Fail("", "expected {\"objects\": [...]}, found " + JsonKind(doc));
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "objects") Fail("", "unknown key " + Quote(it.key()) + " (expected objects)");
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+      // "about": a note for whoever places the file (JSON has no comments).
+      if (it.key() == "about") {
+        if (!it->is_string()) Fail("", "\"about\" must be a text, found " + JsonKind(*it));
+        continue;
+      }
+      if (it.key() != "objects")
+        Fail("", "unknown key " + Quote(it.key()) + " (expected objects or about)");
+    }
     auto objects = doc.find("objects");
     if (objects == doc.end()) Fail("", "missing \"objects\"");
     if (!objects->is_array()) Fail("", "\"objects\" must be an array, found " + JsonKind(*objects));

@@ -8,6 +8,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/ParticleSystem.h"
+#include "platform/packages/sniper/Bullet.h"
 #include "platform/physics/Physics.h"
 #include "tests/combat/CombatTestUtil.h"
 
@@ -220,6 +221,38 @@ TEST_F(BreakableObject1Test, WithoutATrackerTheBreakLogsOneErrorAndStillShatters
   te.Frames(3, dt);
   EXPECT_TRUE(Gone("Bottle"));
   EXPECT_EQ(AllNamed("Shattered").size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A bottle carrying the game's counting receiver as well as the breakable part,
+// hit by one of the kit's bullets: the receiver's hit step and the break each
+// report a kill.
+class BreakableObject1WithReceiverTest : public BreakableObject1Test {
+ protected:
+  void ShootFrom(const engine::Vector3& at) {
+    engine::GameObject* gun = Obj("Gun");
+    gun->transform()->SetPosition(at);
+    ASSERT_TRUE(gun->GetComponent<engine::sniper::Bullet>()->Shoot());
+  }
+};
+
+TEST_F(BreakableObject1WithReceiverTest, BreakingHitReportsTwoKillsWhileTheLatchIsArmed) {
+  ASSERT_TRUE(ironvale::AS_BulletHiter::chek);
+  ShootFrom({20, 1, -5});
+  EXPECT_EQ(Kills(), 2);
+  EXPECT_TRUE(Target("Pair")->broken);
+  EXPECT_EQ(te.log().Count("Its Hit "), 1);
+  EXPECT_FALSE(ironvale::AS_BulletHiter::chek);
+
+  // Within the re-arm time the next bottle's receiver counts nothing; its break does.
+  te.Frames(5, dt);
+  ShootFrom({23, 1, -5});
+  EXPECT_TRUE(Target("Pair2")->broken);
+  EXPECT_EQ(Kills(), 3);
+  EXPECT_EQ(te.log().Count("Its Hit "), 1);
 }
 
 }  // namespace

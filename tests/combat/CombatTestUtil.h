@@ -24,6 +24,7 @@ inline engine::EngineConfig CombatContent() {
 
 class CombatTest : public ::testing::Test {
  protected:
+  explicit CombatTest(engine::EngineConfig config = CombatContent()) : te(std::move(config)) {}
   void TearDown() override {
     ironvale::GlobalScripts::CurrLevelIndex = 0;
     ironvale::AS_BulletHiter::chek = true;
@@ -56,7 +57,7 @@ class CombatTest : public ::testing::Test {
   }
   bool Gone(const std::string& name) { return AllNamed(name).empty(); }
 
-  testing_support::TestEngine te{CombatContent()};
+  testing_support::TestEngine te;
   ironvale::ObjectiveHandler* tracker = nullptr;
   int enemiesAtStart = 0;
 };
