@@ -122,10 +122,10 @@ int BottlesOn(GameObject* stand) {
 
 TEST_F(LevelScenes, TheBuildListHasTheScenesTheMenusAndDialogsNavigateTo) {
   const std::map<int, std::string> expected = {
-      {0, "Consent"},   {1, "Mainmenu"},   {2, "ModeSelection"},
-      {3, "Mission 1"}, {4, "GamePlay 7"}, {5, "Mission 2"},
-      {6, "Mission 3"}, {7, "Mission 4"},  {8, "CharacterSelection"},
-      {9, "GamePlay"},  {10, "SpinWheel"}, {11, "Demo"},
+      {0, "Consent"},         {1, "Mainmenu"},   {2, "ModeSelection"},
+      {3, "Mission 1"},       {4, "GamePlay 7"}, {5, "Mission 2"},
+      {6, "Mission 3"},       {7, "Mission 4"},  {8, "CharacterSelection"},
+      {9, "GamePlay"},        {10, "SpinWheel"}, {11, "Demo"},
       {12, "ScriptedFiring"}, {13, "Sandbox"}};
   ASSERT_EQ(te->buildList().size(), expected.size());
   for (const auto& [index, name] : expected) {
@@ -285,16 +285,20 @@ TEST_F(LevelScenes, GamePlay7HoldsTheFirstMissionsSkiesEnvironmentsLevelObjectsA
   EXPECT_EQ(points->player.get(), GameObject::FindWithTag("Player"));
   ASSERT_TRUE(points->ScoreText);
 
-  // Bottle level 11 + i counts against the list of index i.
+  // Level L counts against the list of index L - 1. The points levels' lists count no
+  // kills (the appliances' hit reports must not complete them); bottle level L kills
+  // the stand's bottles.
   ObjectiveHandler* tracker = Only<ObjectiveHandler>();
   ASSERT_NE(tracker, nullptr);
-  ASSERT_EQ(tracker->AllObjectives.size(), 10u);
-  for (int i = 0; i < 10; ++i) {
+  ASSERT_EQ(tracker->AllObjectives.size(), 24u);
+  for (int i = 0; i < 24; ++i) {
     const ironvale::Level& level = tracker->AllObjectives[static_cast<size_t>(i)];
     ASSERT_EQ(level.All.size(), 1u) << i;
-    EXPECT_EQ(level.All[0].type, ObjectiveTypes::Kill) << i;
-    EXPECT_EQ(static_cast<int>(level.All[0].AsociatedObjects.size()), BottlesInStatement(11 + i))
-        << i;
+    EXPECT_EQ(level.All[0].type, i < 10 ? ObjectiveTypes::Secure : ObjectiveTypes::Kill) << i;
+    if (i >= 10) {
+      EXPECT_EQ(static_cast<int>(level.All[0].AsociatedObjects.size()), BottlesInStatement(i + 1))
+          << i;
+    }
   }
 }
 
@@ -319,8 +323,8 @@ TEST_F(LevelScenes, GamePlay7DressesEveryLevelWithoutAnError) {
     SCOPED_TRACE("CurrentLevel " + std::to_string(level));
     te.log().Clear();
     engine::PlayerPrefs::SetInt(ironvale::keys::CurrentLevel, level);
-    // Bottle level 11 + i is reached with index i.
-    ironvale::GlobalScripts::CurrLevelIndex = level <= 10 ? level - 1 : (level - 11) % 10;
+    // Level L is played with index L - 1.
+    ironvale::GlobalScripts::CurrLevelIndex = level - 1;
     Load("GamePlay 7");
     te.Frames(40);  // past the half-second freeze
     ASSERT_EQ(engine::Time::timeScale(), 0.0f);
@@ -340,9 +344,7 @@ TEST_F(LevelScenes, GamePlay7DressesEveryLevelWithoutAnError) {
       EXPECT_EQ(tracker->Enemies, 0);
     } else {
       EXPECT_TRUE(tracker->Started);
-      if (level <= 20) {
-        EXPECT_EQ(tracker->Enemies, BottlesInStatement(level));
-      }
+      EXPECT_EQ(tracker->Enemies, BottlesInStatement(level));
     }
   }
 }

@@ -331,6 +331,18 @@ TEST(SniperKitOnPhones, TheDesktopFireButtonIsIgnoredOnAPhone) {
   EXPECT_EQ(gun->shotsFired(), 0);
 }
 
+TEST(SniperKitOnPhones, OnScreenControlsStayOnlyOnPhones) {
+  for (auto platform : {engine::RuntimePlatform::Desktop, engine::RuntimePlatform::Android}) {
+    engine::EngineConfig config;
+    config.platform = platform;
+    TestEngine te(config);
+    GameObject* sticks = GameObject::Create("Sticks");
+    sticks->AddComponent<MobileOnly>();
+    EXPECT_EQ(sticks->activeSelf(), platform == engine::RuntimePlatform::Android)
+        << engine::PlatformName(platform);
+  }
+}
+
 // ---- bullets ----
 
 TEST_F(SniperKit, ABulletRunsTheHitStepThenSendsTheDamageToTheObjectAndItsAncestors) {

@@ -78,6 +78,7 @@ void RegisterSniperKitTypes(engine::Registry& r) {
   r.Component<CharacterMotor>("CharacterMotor", ReflectMotor);
   r.Component<SoundOnHit>("SoundOnHit", ReflectSound);
   r.Component<CharacterDamageManager>("CharacterDamageManager", ReflectDamage);
+  r.Component<MobileOnly>("MobileOnly");
   r.StaticField("Gun.showCrosshair", &Gun::showCrosshair);
   r.StaticField("Gun.scopeOn", &Gun::scopeOn);
 }
