@@ -122,10 +122,10 @@ int BottlesOn(GameObject* stand) {
 
 TEST_F(LevelScenes, TheBuildListHasTheScenesTheMenusAndDialogsNavigateTo) {
   const std::map<int, std::string> expected = {
-      {0, "Consent"},         {1, "Mainmenu"},   {2, "ModeSelection"},
-      {3, "Mission 1"},       {4, "GamePlay 7"}, {5, "Mission 2"},
-      {6, "Mission 3"},       {7, "Mission 4"},  {8, "CharacterSelection"},
-      {9, "GamePlay"},        {10, "SpinWheel"}, {11, "Demo"},
+      {0, "Consent"},   {1, "Mainmenu"},   {2, "ModeSelection"},
+      {3, "Mission 1"}, {4, "GamePlay 7"}, {5, "Mission 2"},
+      {6, "Mission 3"}, {7, "Mission 4"},  {8, "CharacterSelection"},
+      {9, "GamePlay"},  {10, "SpinWheel"}, {11, "Demo"},
       {12, "ScriptedFiring"}, {13, "Sandbox"}};
   ASSERT_EQ(te->buildList().size(), expected.size());
   for (const auto& [index, name] : expected) {
