@@ -29,8 +29,9 @@ void RunList(Engine& e, std::vector<uint32_t>& order, auto& lists, const char* n
     const uint32_t id = order[t];
     const size_t n = lists[id].items.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = lists[id].items[i];
-      if (!c || !c->isActiveAndEnabled()) continue;
+      const auto& entry = lists[id].items[i];
+      if (!entry.on) continue;  // disabled, inactive or removed
+      Component* c = entry.c;
       try {
         (c->*Callback)();
       } catch (const std::exception& ex) {
@@ -159,7 +160,7 @@ void Engine::AddToUpdateLists(Component* c) {
         std::find(typeOrder_[p].begin(), typeOrder_[p].end(), t.id) == typeOrder_[p].end())
       typeOrder_[p].push_back(t.id);
     c->slot_[p] = static_cast<int32_t>(list.items.size());
-    list.items.push_back(c);
+    list.items.push_back({c, c->activeAndEnabled_});
   }
 }
 
@@ -167,7 +168,7 @@ void Engine::RemoveFromUpdateLists(Component* c) {
   for (int p = 0; p < kPhaseCount; ++p) {
     if (c->slot_[p] < 0) continue;
     auto& list = lists_[p][c->type_->id];
-    list.items[static_cast<size_t>(c->slot_[p])] = nullptr;
+    list.items[static_cast<size_t>(c->slot_[p])] = {};
     list.holes = true;
     listHoles_ = true;
     c->slot_[p] = -1;
@@ -182,10 +183,10 @@ void Engine::CompactUpdateLists() {
       if (!list.holes) continue;
       list.holes = false;
       size_t keep = 0;
-      for (Component* c : list.items) {
-        if (!c) continue;
-        c->slot_[p] = static_cast<int32_t>(keep);
-        list.items[keep++] = c;
+      for (const ListEntry& e : list.items) {
+        if (!e.c) continue;
+        e.c->slot_[p] = static_cast<int32_t>(keep);
+        list.items[keep++] = e;
       }
       list.items.resize(keep);
     }
@@ -195,8 +196,8 @@ void Engine::CompactUpdateLists() {
 size_t Engine::UpdateListSize(Phase p) const {
   size_t n = 0;
   for (auto& list : lists_[static_cast<int>(p)])
-    for (Component* c : list.items)
-      if (c) ++n;
+    for (const ListEntry& e : list.items)
+      if (e.c) ++n;
   return n;
 }
 
@@ -242,8 +243,14 @@ void Engine::PropagateActive(GameObject* go) {
     if (GameObject* c = ch.get()) PropagateActive(c);
 }
 
+void Engine::SetListedFlag(Component* c, bool on) {
+  for (int p = 0; p < kPhaseCount; ++p)
+    if (c->slot_[p] >= 0) lists_[p][c->type_->id].items[static_cast<size_t>(c->slot_[p])].on = on;
+}
+
 void Engine::EnableComponent(Component* c) {
   c->activeAndEnabled_ = true;
+  SetListedFlag(c, true);
   if (!c->started_ && !c->startQueued_) {
     c->startQueued_ = true;
     startQueue_.emplace_back(c);
@@ -253,6 +260,7 @@ void Engine::EnableComponent(Component* c) {
 
 void Engine::DisableComponent(Component* c, bool stopRoutines) {
   c->activeAndEnabled_ = false;
+  SetListedFlag(c, false);
   SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
   if (stopRoutines) scheduler_.StopAll(c);
 }

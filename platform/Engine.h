@@ -208,10 +208,17 @@ class Engine {
   Engine* previous_ = nullptr;
 
   // Per phase, per component type id: the started components of that type.
+  // Each entry carries the component's active-and-enabled flag, so that the pass
+  // reads one dense array and touches only the components it calls.
+  struct ListEntry {
+    Component* c = nullptr;
+    bool on = false;
+  };
   struct TypeList {
-    std::vector<Component*> items;
+    std::vector<ListEntry> items;
     bool holes = false;
   };
+  void SetListedFlag(Component* c, bool on);
   std::vector<TypeList> lists_[kPhaseCount];
   std::vector<uint32_t> typeOrder_[kPhaseCount];  // type ids in order of first appearance
   bool listHoles_ = false;

@@ -9,7 +9,15 @@ namespace engine {
 Scene::Scene(Engine* engine, std::string name, bool live)
     : engine_(engine), name_(std::move(name)), live_(live) {}
 
+namespace {
+uint64_t g_hierarchyVersion = 0;
+}  // namespace
+
+uint64_t HierarchyVersion() { return g_hierarchyVersion; }
+void BumpHierarchyVersion() { ++g_hierarchyVersion; }
+
 Scene::~Scene() {
+  BumpHierarchyVersion();
   // Mark everything gone before memory goes, so no reference reads a dying object.
   for (auto& go : objects_) {
     go->life()->alive = false;
@@ -29,6 +37,7 @@ GameObject* Scene::CreateObjectQuiet(std::string name, Transform* parent) {
   auto go = std::unique_ptr<GameObject>(new GameObject(GameObject::InScene{}, this, std::move(name)));
   GameObject* raw = go.get();
   objects_.push_back(std::move(go));
+  BumpHierarchyVersion();
   if (parent && parent->gameObject()->scene() == this) {
     raw->transform_->parent_ = parent;
     parent->children_.push_back(raw->transform_);
@@ -55,13 +64,16 @@ std::vector<GameObject*> Scene::AllObjectsInOrder() const {
 void Scene::Own(std::unique_ptr<GameObject> go) {
   go->scene_ = this;
   objects_.push_back(std::move(go));
+  BumpHierarchyVersion();
 }
 
 void Scene::RemoveRoot(GameObject* go) {
+  BumpHierarchyVersion();
   roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end());
 }
 
 void Scene::AddRoot(GameObject* go, int index) {
+  BumpHierarchyVersion();
   if (index < 0 || index >= static_cast<int>(roots_.size()))
     roots_.push_back(go);
   else
@@ -82,6 +94,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
 }
 
 void Scene::Adopt(Scene& other) {
+  BumpHierarchyVersion();
   for (auto& go : other.objects_) {
     go->scene_ = this;
     objects_.push_back(std::move(go));

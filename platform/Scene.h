@@ -10,6 +10,12 @@ namespace engine {
 
 class Engine;
 
+// Bumped by every change of any scene's object tree (objects created, removed,
+// re-parented or re-ordered) and by canvases coming and going, so that caches of
+// tree walks can tell when to walk again.
+uint64_t HierarchyVersion();
+void BumpHierarchyVersion();
+
 class Scene {
  public:
   Scene(Engine* engine, std::string name, bool live);

@@ -88,6 +88,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+  BumpHierarchyVersion();
   if (parent_) {
     auto& v = parent_->children_;
     v.erase(std::find(v.begin(), v.end(), this));
@@ -100,6 +101,7 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::DetachFromParent() {
+  BumpHierarchyVersion();
   if (parent_) {
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -126,6 +128,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);
+    BumpHierarchyVersion();
   } else if (Scene* s = go->scene()) {
     s->AddRoot(go);
   }

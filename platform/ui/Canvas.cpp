@@ -20,6 +20,10 @@ float Canvas::scaleFactor() const {
   return std::exp2(lw + (lh - lw) * Mathf::Clamp01(matchWidthOrHeight));
 }
 
+// The UI caches which canvases are roots; a canvas coming or going changes that.
+Canvas::Canvas() { BumpHierarchyVersion(); }
+Canvas::~Canvas() { BumpHierarchyVersion(); }
+
 bool Canvas::isRootCanvas() const { return ui::RootCanvasOf(transform()) == this; }
 
 // Lays out the whole tree before the elements below wake, so their positions are

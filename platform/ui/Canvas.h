@@ -21,6 +21,8 @@ class Canvas : public Component {
   // Whether this canvas has no canvas above it.
   bool isRootCanvas() const;
 
+  Canvas();
+  ~Canvas() override;
   void Awake() override;
 };
 

@@ -108,9 +108,35 @@ void LayoutSubtree(Transform* root) {
   if (root) SyncTree(root);
 }
 
+// The root canvases of the active scene in hierarchy order. Walking the whole tree
+// every frame costs as much as the objects in it, so the list is kept until the
+// tree or the set of canvases changes.
+static const std::vector<Canvas*>& RootCanvases(Engine& e) {
+  struct Cache {
+    const Scene* scene = nullptr;
+    uint64_t version = 0;
+    bool valid = false;
+    std::vector<Ref<Canvas>> refs;
+    std::vector<Canvas*> roots;
+  };
+  static Cache cache;
+  const Scene* scene = &e.activeScene();
+  bool fresh = cache.valid && cache.scene == scene && cache.version == HierarchyVersion();
+  if (fresh)
+    for (const Ref<Canvas>& r : cache.refs) fresh = fresh && r.get() != nullptr;
+  if (!fresh) {
+    cache.roots.clear();
+    for (GameObject* r : scene->roots()) FindRootCanvases(r->transform(), cache.roots);
+    cache.refs.assign(cache.roots.begin(), cache.roots.end());
+    cache.scene = scene;
+    cache.version = HierarchyVersion();
+    cache.valid = true;
+  }
+  return cache.roots;
+}
+
 void LayoutAll(Engine& e) {
-  std::vector<Canvas*> roots;
-  for (GameObject* r : e.activeScene().roots()) FindRootCanvases(r->transform(), roots);
+  const std::vector<Canvas*>& roots = RootCanvases(e);
   for (Canvas* c : roots) {
     DriveCanvas(*c);
     SyncTree(c->transform());
@@ -152,8 +178,7 @@ bool ContainsScreenPoint(const Transform* t, Vector2 p) {
 }
 
 std::vector<UiElement> CollectElements(Engine& e) {
-  std::vector<Canvas*> roots;
-  for (GameObject* r : e.activeScene().roots()) FindRootCanvases(r->transform(), roots);
+  std::vector<Canvas*> roots = RootCanvases(e);
   std::erase_if(roots, [](Canvas* c) { return !c->isActiveAndEnabled(); });
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
