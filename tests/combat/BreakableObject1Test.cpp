@@ -121,7 +121,6 @@ TEST_F(BreakableObject1Test, StoredBrokenTrueNeverBreaksThoughHitPointsFall) {
 }
 
 TEST_F(BreakableObject1Test, RemovedATenthOfASecondLaterWithASecondReplacementInThatFrame) {
-  engine::GameObject* bottle = Obj("Bottle");
   Shoot("Neck", 10.0f);
   ASSERT_EQ(AllNamed("Shattered").size(), 1u);  // the first pass spawns at once
 
@@ -141,7 +140,6 @@ TEST_F(BreakableObject1Test, RemovedATenthOfASecondLaterWithASecondReplacementIn
     EXPECT_EQ(copy->transform()->localScale(), engine::Vector3(2, 3, 2));
     EXPECT_EQ(copy->GetComponentsInChildren<engine::Transform>().size(), 3u);
   }
-  (void)bottle;
 
   // The replacements stay in the level; nothing more is spawned.
   te.Frames(20, dt);

@@ -80,13 +80,11 @@ TEST_F(PlayerFiringTest, SceneChangesOnceInTheFirstFrameWithFourShotsFired) {
   EXPECT_TRUE(Shown("Hitmark4"));
   EXPECT_EQ(AllNamed("Bullet").size(), 4u);
 
-  engine::Animator* shooter = Obj("Shooter")->GetComponent<engine::Animator>();
   te.Frames(1, kStep);
   EXPECT_EQ(te.log().Count("0000"), 1);
   EXPECT_EQ(sceneLoads, 2);
   EXPECT_EQ(te->activeScene().buildIndex(), 7);
   EXPECT_NE(te.Object("NextSceneMarker"), nullptr);
-  (void)shooter;
 
   te.Frames(12, kStep);
   EXPECT_EQ(sceneLoads, 2);
