@@ -23,7 +23,8 @@ constexpr const char* kCameraRig = "vudaza plane main camera parent object";
 
 engine::GameObject* FindRequired(const std::string& planeName, const char* name) {
   engine::GameObject* go = engine::GameObject::Find(name);
-  if (!go) engine::log::Error(planeName + ": VUDAZA_PLANE_SCRIPT: no scene object \"" + name + "\"");
+  if (!go)
+    engine::log::Error(planeName + ": VUDAZA_PLANE_SCRIPT: no scene object \"" + name + "\"");
   return go;
 }
 
@@ -35,8 +36,10 @@ void VUDAZA_PLANE_SCRIPT::Start() {
   plane_camera_parent = FindRequired(name(), kCameraRig);
 
   anim = gameObject()->GetComponentInChildren<engine::Animator>();
-  vudazacannonanim1 = vudazacannon1 ? vudazacannon1->GetComponentInParent<engine::Animator>() : nullptr;
-  vudazacannonanim2 = vudazacannon2 ? vudazacannon2->GetComponentInParent<engine::Animator>() : nullptr;
+  vudazacannonanim1 =
+      vudazacannon1 ? vudazacannon1->GetComponentInParent<engine::Animator>() : nullptr;
+  vudazacannonanim2 =
+      vudazacannon2 ? vudazacannon2->GetComponentInParent<engine::Animator>() : nullptr;
   plane_audio = GetComponent<engine::AudioSource>();
 
   dpad_down_ready = true;

@@ -26,13 +26,13 @@ class GameUI : public engine::Component {
  public:
   // Scene-set unless noted, in declaration order.
   engine::Ref<engine::Text> killedtext, healthtext, Reloadingtext, ammotext;
-  int totalenemies = 0;   // kills needed in this level, shown after the slash
-  engine::GUISkin skin;   // pause screen skin (optional)
+  int totalenemies = 0;  // kills needed in this level, shown after the slash
+  engine::GUISkin skin;  // pause screen skin (optional)
   engine::Texture2D Logo;
-  int Mode = 0;           // 0 playing, 1 player dead, 2 paused; others draw nothing
-  engine::Ref<GameManager> game;                          // code: found at start
-  engine::Ref<engine::flight::PlayerController> play;     // code: found at start and while missing
-  engine::Ref<engine::flight::WeaponController> weapon;   // code: on the same object as play
+  int Mode = 0;                   // 0 playing, 1 player dead, 2 paused; others draw nothing
+  engine::Ref<GameManager> game;  // code: found at start
+  engine::Ref<engine::flight::PlayerController> play;    // code: found at start and while missing
+  engine::Ref<engine::flight::WeaponController> weapon;  // code: on the same object as play
   std::vector<engine::Ref<engine::GameObject>> weaponicons;  // weapon icons, slots 0-3
   engine::AudioClip buttonsound;
   int i = 1;  // code: the weapon slot the HUD expects next

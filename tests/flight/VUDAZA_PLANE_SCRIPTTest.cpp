@@ -353,9 +353,9 @@ TEST_F(PlaneTest, AnyCollisionPutsThePlaneBackAtTheStartPose) {
   EXPECT_NEAR(p.x, 203 + step, 1e-4f);
   EXPECT_FLOAT_EQ(p.y, 55);
   EXPECT_FLOAT_EQ(p.z, 180);
-  EXPECT_LT(engine::Quaternion::Angle(plane->transform()->rotation(),
-                                      engine::Quaternion::identity()),
-            1e-3f);
+  EXPECT_LT(
+      engine::Quaternion::Angle(plane->transform()->rotation(), engine::Quaternion::identity()),
+      1e-3f);
   EXPECT_FLOAT_EQ(ctl->forward_constant, accel - 0.001f);
   EXPECT_EQ(ctl->xbutton_current, 1);
   EXPECT_GT(ctl->exaustfloat, 1.7f);

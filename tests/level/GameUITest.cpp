@@ -64,10 +64,9 @@ class GameUITest : public ::testing::Test {
     return n;
   }
   int FailureEvents() const {
-    return static_cast<int>(std::count_if(analytics.events.begin(), analytics.events.end(),
-                                          [](const std::string& e) {
-                                            return e.find("Fail") != std::string::npos;
-                                          }));
+    return static_cast<int>(
+        std::count_if(analytics.events.begin(), analytics.events.end(),
+                      [](const std::string& e) { return e.find("Fail") != std::string::npos; }));
   }
   const engine::GuiCommand* Drawn(engine::GuiCommandKind kind, const std::string& text) {
     for (const auto& c : engine::gui::LastGuiPass())

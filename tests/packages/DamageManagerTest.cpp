@@ -113,9 +113,9 @@ TEST_F(DamageManagerTest, DeathEffectAppearsAtTheDyingObjectsPose) {
     if (go->name().rfind("Wreck", 0) == 0 && go.get() != effect) copy = go.get();
   ASSERT_NE(copy, nullptr);
   EXPECT_LT(engine::Vector3::Distance(copy->transform()->position(), {5, 60, -7}), 1e-4f);
-  EXPECT_LT(engine::Quaternion::Angle(copy->transform()->rotation(),
-                                      engine::Quaternion::Euler(0, 90, 0)),
-            1e-2f);
+  EXPECT_LT(
+      engine::Quaternion::Angle(copy->transform()->rotation(), engine::Quaternion::Euler(0, 90, 0)),
+      1e-2f);
 }
 
 TEST_F(DamageManagerTest, DiesOnceHoweverManyHitsArriveBeforeTheRemoval) {

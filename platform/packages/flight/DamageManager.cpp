@@ -29,7 +29,7 @@ void DamageManager::ApplyDamage(int damage, engine::GameObject* killer) {
       handler->OnDead(killer);
     } catch (const std::exception& e) {
       // The death still happens; a failing handler must not leave an immortal object.
-      engine::log::Error(self->name() + ": DeadHandler.OnDead failed: " + e.what());
+      engine::log::Error(self->name() + ": " + c->TypeName() + ".OnDead failed: " + e.what());
     }
     break;
   }

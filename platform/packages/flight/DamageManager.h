@@ -14,7 +14,7 @@ namespace engine::flight {
 
 class DamageManager : public engine::Component {
  public:
-  int HP = 100;                        // hit points
+  int HP = 100;                            // hit points
   engine::Ref<engine::GameObject> Effect;  // death-effect template (optional)
 
   // killer may be null (no known shooter).

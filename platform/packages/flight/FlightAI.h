@@ -21,7 +21,7 @@ class FlightAI : public engine::Component {
   float Altitude = 80.0f;       // way points lie 0..Altitude above the centre
   float WaypointReach = 20.0f;  // a way point closer than this counts as reached
   float AttackDistance = 400.0f;
-  float AttackAngle = 10.0f;    // degrees off the nose within which it fires
+  float AttackAngle = 10.0f;  // degrees off the nose within which it fires
 
   void Start() override;
   void Update() override;

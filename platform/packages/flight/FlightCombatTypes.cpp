@@ -46,7 +46,8 @@ void ReflectProjectile(TypeBuilder<Projectile>& t) {
 void ReflectWeaponController(TypeBuilder<WeaponController>& t) {
   t.Field("WeaponLists", &WeaponController::WeaponLists)
       .Field("CurrentWeapon", &WeaponController::CurrentWeapon)
-      .Op("SwitchWeapon", static_cast<void (WeaponController::*)()>(&WeaponController::SwitchWeapon))
+      .Op("SwitchWeapon",
+          static_cast<void (WeaponController::*)()>(&WeaponController::SwitchWeapon))
       .Op("LaunchWeapon", &WeaponController::LaunchWeapon);
 }
 

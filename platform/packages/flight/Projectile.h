@@ -13,9 +13,9 @@ namespace engine::flight {
 
 class Projectile : public engine::Component {
  public:
-  float Speed = 200.0f;   // units per second
+  float Speed = 200.0f;  // units per second
   int Damage = 50;
-  float LifeTime = 5.0f;  // seconds before it removes itself unspent
+  float LifeTime = 5.0f;                      // seconds before it removes itself unspent
   engine::Ref<engine::GameObject> Explosion;  // spawned where it hits (optional)
   engine::Ref<engine::GameObject> Owner;      // the shooter, set by the launcher
 

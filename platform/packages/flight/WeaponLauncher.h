@@ -16,13 +16,13 @@ namespace engine::flight {
 
 class WeaponLauncher : public engine::Component {
  public:
-  int Ammo = 30;              // rounds left in the magazine
-  int AmmoMax = 30;           // magazine size; a reload fills it
-  bool InfinityAmmo = false;  // never runs dry, never reloads
-  float FireRate = 0.1f;      // seconds between shots
-  float ReloadTime = 2.0f;    // seconds to refill an empty magazine
-  int Damage = 10;            // per ray hit (a projectile carries its own)
-  float Distance = 1000.0f;   // reach of a ray shot
+  int Ammo = 30;                              // rounds left in the magazine
+  int AmmoMax = 30;                           // magazine size; a reload fills it
+  bool InfinityAmmo = false;                  // never runs dry, never reloads
+  float FireRate = 0.1f;                      // seconds between shots
+  float ReloadTime = 2.0f;                    // seconds to refill an empty magazine
+  int Damage = 10;                            // per ray hit (a projectile carries its own)
+  float Distance = 1000.0f;                   // reach of a ray shot
   engine::Ref<engine::GameObject> Missile;    // projectile template; none = ray shots
   engine::Ref<engine::GameObject> HitEffect;  // spawned where a ray shot hits (optional)
   // The shooter credited with kills; none = the root of the launcher's hierarchy.
