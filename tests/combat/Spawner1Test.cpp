@@ -124,3 +124,29 @@ TEST_F(TerrainSpawner, AMissingTemplateIsReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped soldier as a spawner's template, in a scene of the source content.
+TEST(ShippedSoldier, SpawnedSoldiersWanderOnTheGroundUpToTheLimit) {
+  testing_support::TestEngine te;
+  ASSERT_TRUE(te->LoadSceneNow("tests/fixtures/soldiers/soldier_level.json"))
+      << ::testing::PrintToString(te.log().Errors());
+  te.Frames(300, 1.0 / 30);  // 10 seconds
+  std::vector<engine::GameObject*> soldiers = engine::GameObject::FindGameObjectsWithTag("Enemy");
+  ASSERT_EQ(soldiers.size(), 4u);
+  std::vector<engine::Vector3> before;
+  for (engine::GameObject* s : soldiers) before.push_back(s->transform()->position());
+  te.Frames(300, 1.0 / 30);
+  ASSERT_EQ(engine::GameObject::FindGameObjectsWithTag("Enemy").size(), 4u);
+  int moved = 0;
+  for (size_t i = 0; i < soldiers.size(); ++i) {
+    const engine::Vector3 p = soldiers[i]->transform()->position();
+    EXPECT_NEAR(p.y, 0.9f, 0.05f) << "soldier " << i << " left the ground";
+    if ((p - before[i]).magnitude() > 1.0f) ++moved;
+  }
+  EXPECT_GT(moved, 0);
+  EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
+}
+
+}  // namespace
