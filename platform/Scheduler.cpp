@@ -15,9 +15,13 @@ Scheduler::Key Scheduler::MakeKey(double due, uint32_t id, uint32_t gen, Kind ki
   return Key{due, seq_++, id, gen, time_.frameCount, kind};
 }
 
-void Scheduler::Push(std::vector<Key>& heap, const Key& k) {
-  heap.push_back(k);
-  std::push_heap(heap.begin(), heap.end(), Later);
+void Scheduler::Push(Timed& timed, const Key& k) {
+  if (timed.head == timed.fifo.size() || timed.fifo.back().due <= k.due) {
+    timed.fifo.push_back(k);
+    return;
+  }
+  timed.heap.push_back(k);
+  std::push_heap(timed.heap.begin(), timed.heap.end(), Later);
 }
 
 // ---- delayed calls ----
@@ -34,7 +38,7 @@ void Scheduler::ScheduleCall(Component* owner, std::function<void()> fn, const s
   }
   Call& c = calls_[id];
   c.fn = std::move(fn);
-  c.name = name;
+  if (!name.empty() || !c.name.empty()) c.name = name;
   c.owner = owner;
   c.ownerLife = owner ? owner->life() : nullptr;
   c.repeat = repeat;
@@ -158,7 +162,6 @@ void Scheduler::Resume(uint32_t slot) {
   }
   RoutinePromiseHandle h = r->h;
   Component* owner = r->owner;
-  std::string label = r->name.empty() ? std::string("routine") : "routine " + r->name;
   r->running = true;
   h.resume();
   r = &routines_[slot];  // the table may have grown while the routine ran
@@ -166,6 +169,7 @@ void Scheduler::Resume(uint32_t slot) {
   if (h.promise().error) {
     std::exception_ptr e = h.promise().error;
     h.promise().error = nullptr;
+    const std::string label = r->name.empty() ? std::string("routine") : "routine " + r->name;
     try {
       std::rethrow_exception(e);
     } catch (const std::exception& ex) {
@@ -218,8 +222,23 @@ void Scheduler::WaitCondition(RoutinePromiseHandle h, std::function<bool()> cond
 
 // ---- the frame step ----
 
-void Scheduler::CollectTimed(std::vector<Key>& heap, double now) {
+void Scheduler::CollectTimed(Timed& timed, double now) {
   const int frame = time_.frameCount;
+  // The queue is in sequence order, so the first entry scheduled in this very
+  // frame ends the run: everything after it is from this frame too.
+  std::vector<Key>& fifo = timed.fifo;
+  while (timed.head < fifo.size() && fifo[timed.head].due <= now &&
+         fifo[timed.head].frame < frame)
+    due_.push_back(fifo[timed.head++]);
+  if (timed.head == fifo.size()) {
+    fifo.clear();
+    timed.head = 0;
+  } else if (timed.head > 64 && timed.head * 2 > fifo.size()) {
+    fifo.erase(fifo.begin(), fifo.begin() + static_cast<std::ptrdiff_t>(timed.head));
+    timed.head = 0;
+  }
+  std::vector<Key>& heap = timed.heap;
+  if (heap.empty() || heap.front().due > now) return;
   held_.clear();
   while (!heap.empty() && heap.front().due <= now) {
     std::pop_heap(heap.begin(), heap.end(), Later);
@@ -230,7 +249,10 @@ void Scheduler::CollectTimed(std::vector<Key>& heap, double now) {
     else
       due_.push_back(k);
   }
-  for (const Key& k : held_) Push(heap, k);
+  for (const Key& k : held_) {
+    heap.push_back(k);
+    std::push_heap(heap.begin(), heap.end(), Later);
+  }
 }
 
 void Scheduler::RunDue() {
@@ -274,8 +296,10 @@ void Scheduler::RunDue() {
     condScratch_.clear();
   }
   if (due_.empty()) return;
-  if (due_.size() > 1)
-    std::sort(due_.begin(), due_.end(), [](const Key& a, const Key& b) { return a.seq < b.seq; });
+  // Frame waits, and calls of one delay, usually arrive in sequence already.
+  auto bySeq = [](const Key& a, const Key& b) { return a.seq < b.seq; };
+  if (due_.size() > 1 && !std::is_sorted(due_.begin(), due_.end(), bySeq))
+    std::sort(due_.begin(), due_.end(), bySeq);
   // Execution may schedule more; those land in the heaps, never in due_.
   std::vector<Key> run;
   run.swap(due_);

@@ -83,9 +83,22 @@ class Scheduler {
   static bool Later(const Key& a, const Key& b) {
     return a.due > b.due || (a.due == b.due && a.seq > b.seq);
   }
+  // Timed entries of one clock. Most arrive in order of due time (one delay used
+  // again and again, a routine waiting the same time each round): those queue up
+  // in `fifo`, already in due and sequence order; the others go to the heap.
+  struct Timed {
+    std::vector<Key> heap;
+    std::vector<Key> fifo;
+    size_t head = 0;  // first live entry of fifo
+    void clear() {
+      heap.clear();
+      fifo.clear();
+      head = 0;
+    }
+  };
   Key MakeKey(double due, uint32_t id, uint32_t gen, Kind kind);
-  void Push(std::vector<Key>& heap, const Key& k);
-  void CollectTimed(std::vector<Key>& heap, double now);
+  void Push(Timed& timed, const Key& k);
+  void CollectTimed(Timed& timed, double now);
   void Execute(const Key& k);
   void Resume(uint32_t slot);
   void FreeRoutine(uint32_t slot);
@@ -95,8 +108,8 @@ class Scheduler {
 
   const TimeState& time_;
   uint64_t seq_ = 0;
-  std::vector<Key> scaled_;
-  std::vector<Key> unscaled_;
+  Timed scaled_;
+  Timed unscaled_;
   std::vector<Key> frameWaits_;
   std::vector<Condition> conditions_;
   std::vector<Condition> condScratch_;
