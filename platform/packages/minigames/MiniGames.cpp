@@ -35,7 +35,11 @@ float EaseOut(float t) {
 
 }  // namespace
 
-void SetHooks(MiniGameHooks* hooks) { g_hooks = hooks; }
+MiniGameHooks* SetHooks(MiniGameHooks* hooks) {
+  MiniGameHooks* before = g_hooks;
+  g_hooks = hooks;
+  return before;
+}
 MiniGameHooks& Hooks() { return g_hooks ? *g_hooks : DefaultHooks(); }
 
 // ---- controller ----
@@ -78,8 +82,10 @@ void MiniGame_Controller::ResetGame() {
 
 // ---- wheel ----
 
-void WheelGame::Start() {
-  // A wheel at rest when the scene opens has paid nothing: the pointers wait for a round.
+void WheelGame::Awake() {
+  MiniGame_Controller::Awake();
+  // A wheel at rest when the scene opens has paid nothing: the pointers wait for a
+  // round. Off before the first physics step, which comes before any Start.
   SetAllColliders(Pointers, false);
 }
 

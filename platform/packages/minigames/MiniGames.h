@@ -51,8 +51,9 @@ class MiniGameHooks {
   virtual void TreasureOpened(TreasureGame&, bool /*fullReward*/) {}
 };
 
-// nullptr puts back the hooks that allow everything and add nothing.
-void SetHooks(MiniGameHooks* hooks);
+// nullptr puts back the hooks that allow everything and add nothing. Returns the
+// hooks set before (nullptr for those).
+MiniGameHooks* SetHooks(MiniGameHooks* hooks);
 MiniGameHooks& Hooks();
 
 class MiniGame_Controller : public Component {
@@ -99,7 +100,7 @@ class WheelGame : public MiniGame_Controller {
   std::vector<int> Results;
 
   GameKind kind() const override { return GameKind::Wheel; }
-  void Start() override;
+  void Awake() override;
   void Update() override;
 
  protected:
