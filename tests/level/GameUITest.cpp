@@ -261,3 +261,18 @@ TEST_F(GameUITest, AnyOtherModeDrawsAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameUITest, APlayerThatIsGoneIsLookedForAgainAndNothingElseIsTouched) {
+  engine::Destroy(Obj("Player Jet"));
+  te.Frames(1);  // removed at the end of this frame
+  game->AddScore(100);
+  te.Frames(3);
+  EXPECT_FALSE(ui->play);
+  EXPECT_FALSE(ui->weapon);
+  EXPECT_EQ(Label("KillLabel")->text, "0/10");  // the pass ends at the search
+  EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
+}
+
+}  // namespace
