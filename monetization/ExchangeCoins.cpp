@@ -15,8 +15,8 @@ using engine::Debug;
 using engine::PlayerPrefs;
 
 void ExchangeCoins::OnEnable() {
-  FortuneWheelManager =
-      engine::Ref<ironvale::FortuneWheelManager>(engine::FindObjectOfType<ironvale::FortuneWheelManager>());
+  FortuneWheelManager = engine::Ref<ironvale::FortuneWheelManager>(
+      engine::FindObjectOfType<ironvale::FortuneWheelManager>());
   if (Coins_manager* cm = Coins_manager::instance.get()) {
     if (Diamonds) Diamonds->text = std::to_string(cm->diamonds);
     if (Crystals) Crystals->text = std::to_string(cm->Gems);

@@ -26,9 +26,9 @@ engine::Routine CountUp(engine::Ref<engine::Text> label, int* previous, const in
   float elapsed = 0;
   while (elapsed < FortuneWheelManager::kCountSeconds) {
     if (label)
-      label->text = FortuneWheelManager::FormatCount(engine::Mathf::Lerp(
-          static_cast<float>(*previous), static_cast<float>(*current),
-          elapsed / FortuneWheelManager::kCountSeconds));
+      label->text = FortuneWheelManager::FormatCount(
+          engine::Mathf::Lerp(static_cast<float>(*previous), static_cast<float>(*current),
+                              elapsed / FortuneWheelManager::kCountSeconds));
     elapsed += engine::Time::deltaTime();
     co_await engine::NextFrame();
   }
@@ -49,19 +49,32 @@ float FortuneWheelManager::Ease(float t) { return t * t * t * (t * (6.0f * t - 1
 
 int FortuneWheelManager::AwardForAngle(int angle) {
   switch (angle) {
-    case 0: return 1000;
-    case -30: return 100;
-    case -60: return 300;
-    case -90: return 700;
-    case -120: return 100;
-    case -150: return 200;
-    case -180: return 900;
-    case -210: return 100;
-    case -240: return 300;
-    case -270: return 500;
-    case -300: return 100;
-    case -330: return 200;
-    default: return 300;
+    case 0:
+      return 1000;
+    case -30:
+      return 100;
+    case -60:
+      return 300;
+    case -90:
+      return 700;
+    case -120:
+      return 100;
+    case -150:
+      return 200;
+    case -180:
+      return 900;
+    case -210:
+      return 100;
+    case -240:
+      return 300;
+    case -270:
+      return 500;
+    case -300:
+      return 100;
+    case -330:
+      return 200;
+    default:
+      return 300;
   }
 }
 
@@ -87,8 +100,7 @@ void FortuneWheelManager::TurnWheel() {
   _currentLerpRotationTime = 0;
   _sectorsAngles.clear();
   for (int i = 1; i <= kSectorCount; ++i) _sectorsAngles.push_back(30.0f * static_cast<float>(i));
-  const float picked =
-      _sectorsAngles[static_cast<size_t>(engine::Random::Range(0, kSectorCount))];
+  const float picked = _sectorsAngles[static_cast<size_t>(engine::Random::Range(0, kSectorCount))];
   _isStarted = true;
 
   PreviousCoinsAmount = CurrentCoinsAmount;

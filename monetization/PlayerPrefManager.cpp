@@ -15,7 +15,8 @@ void Add(const char* key, int amount) {
 }  // namespace
 
 engine::Ref<PlayerPrefManager> PlayerPrefManager::Instance() {
-  if (!_instance) _instance = engine::Ref<PlayerPrefManager>(engine::FindObjectOfType<PlayerPrefManager>());
+  if (!_instance)
+    _instance = engine::Ref<PlayerPrefManager>(engine::FindObjectOfType<PlayerPrefManager>());
   return _instance;
 }
 

@@ -15,9 +15,9 @@
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 #include "platform/media/Animator.h"
+#include "platform/packages/minigames/MiniGames.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "platform/packages/minigames/MiniGames.h"
 
 namespace ironvale {
 namespace {
@@ -123,9 +123,8 @@ void RegisterPrizeWheelTypes(engine::Registry& r) {
   r.Component<ExchangeCoins>("ExchangeCoins", ReflectExchange);
   r.StaticField("ExchangeCoins.IsExchangeCoins", &ExchangeCoins::IsExchangeCoins);
   r.Component<GetFreeTurn>(
-      "GetFreeTurn", +[](engine::TypeBuilder<GetFreeTurn>& t) {
-        t.Op("LoadScene", &GetFreeTurn::LoadScene);
-      });
+      "GetFreeTurn",
+      +[](engine::TypeBuilder<GetFreeTurn>& t) { t.Op("LoadScene", &GetFreeTurn::LoadScene); });
   r.StaticField("GetFreeTurn.IsGetFreeTurn", &GetFreeTurn::IsGetFreeTurn);
   r.Component<RewardedVideo>(
       "RewardedVideo", +[](engine::TypeBuilder<RewardedVideo>& t) {

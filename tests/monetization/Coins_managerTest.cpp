@@ -1,9 +1,8 @@
-#include "monetization/Coins_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "monetization/Coins_manager.h"
 #include "monetization/FortuneWheelManager.h"
 #include "platform/Random.h"
 #include "tests/monetization/PrizeWheelFixture.h"
@@ -113,8 +112,9 @@ TEST_F(CoinsManager, CoinWinsAreBetween100And1499) {
 }
 
 TEST_F(CoinsManager, ARoundCostsTheTurnCostAndTheTwoWheelGame50) {
-  for (auto [game, cost] : {std::pair{wheel_test::kSlot, 300}, std::pair{wheel_test::kTwoWheels, 50},
-                            std::pair{wheel_test::kTreasure, 300}}) {
+  for (auto [game, cost] :
+       {std::pair{wheel_test::kSlot, 300}, std::pair{wheel_test::kTwoWheels, 50},
+        std::pair{wheel_test::kTreasure, 300}}) {
     SCOPED_TRACE(game);
     Open(game);
     const int before = Coins()->coins;
@@ -133,11 +133,9 @@ TEST_F(CoinsManager, CompareAwardsByTheMatchedSymbol) {
     bool coins, gems, diamonds;
   };
   const Case table[] = {
-      {"Jewels", "Jewels", false, true, false},
-      {"Coins", "Coins", true, false, false},
+      {"Jewels", "Jewels", false, true, false}, {"Coins", "Coins", true, false, false},
       {"Star", "Star", true, true, true},  // any other symbol: all three
-      {"Coins", "Jewels", false, false, false},
-      {"Jewels", "Coins", false, false, false},
+      {"Coins", "Jewels", false, false, false}, {"Jewels", "Coins", false, false, false},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(std::string(c.s1) + " / " + c.s2);

@@ -1,7 +1,6 @@
-#include "monetization/ExchangeCoins.h"
-
 #include <gtest/gtest.h>
 
+#include "monetization/ExchangeCoins.h"
 #include "monetization/RewardedVideo.h"
 #include "tests/monetization/PrizeWheelFixture.h"
 

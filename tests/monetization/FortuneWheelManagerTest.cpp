@@ -1,8 +1,7 @@
-#include "monetization/FortuneWheelManager.h"
-
 #include <gtest/gtest.h>
 
 #include "monetization/Coins_manager.h"
+#include "monetization/FortuneWheelManager.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
 #include "platform/ui/Image.h"
@@ -52,10 +51,10 @@ TEST(FortuneWheelEase, SmoothStepsFromZeroToOne) {
 }
 
 TEST(FortuneWheelAward, TableByRestingAngle) {
-  const std::pair<int, int> table[] = {
-      {0, 1000},    {-30, 100},  {-60, 300},  {-90, 700},  {-120, 100}, {-150, 200},
-      {-180, 900},  {-210, 100}, {-240, 300}, {-270, 500}, {-300, 100}, {-330, 200},
-      {-45, 300},   {30, 300},   {-360, 300}, {1000, 300}};
+  const std::pair<int, int> table[] = {{0, 1000},   {-30, 100},  {-60, 300},  {-90, 700},
+                                       {-120, 100}, {-150, 200}, {-180, 900}, {-210, 100},
+                                       {-240, 300}, {-270, 500}, {-300, 100}, {-330, 200},
+                                       {-45, 300},  {30, 300},   {-360, 300}, {1000, 300}};
   for (auto [angle, coins] : table)
     EXPECT_EQ(FortuneWheelManager::AwardForAngle(angle), coins) << "angle " << angle;
 }
@@ -66,8 +65,8 @@ TEST_F(SpinningWheel, SpinRestsOnItsSectorAndPaysByTheAngle) {
     float rest;
     int award;
   };
-  for (Case c : {Case{11, 0.0f, 1000}, Case{7, -240.0f, 300}, Case{0, -30.0f, 100},
-                 Case{2, -90.0f, 700}}) {
+  for (Case c :
+       {Case{11, 0.0f, 1000}, Case{7, -240.0f, 300}, Case{0, -30.0f, 100}, Case{2, -90.0f, 700}}) {
     SCOPED_TRACE(testing::Message() << "sector angle " << 30 * (c.sector + 1));
     OpenQuiet();
     const int before = Coins()->coins;
@@ -185,9 +184,9 @@ TEST_F(SpinningWheel, InterstitialFollowsTheFirstThirdAndFifthAward) {
   }
   EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false, true, false}));
   const Strings lines = eng.log().Texts();
-  EXPECT_EQ(Count(lines, "SpinCount   0") + Count(lines, "SpinCount   2") +
-                Count(lines, "SpinCount   4"),
-            3);
+  EXPECT_EQ(
+      Count(lines, "SpinCount   0") + Count(lines, "SpinCount   2") + Count(lines, "SpinCount   4"),
+      3);
   EXPECT_EQ(Count(ads, "showInterstitial 10"), 3);
 }
 

@@ -1,7 +1,5 @@
 // The prize-wheel mini-games package on its own: rounds, free rounds, colliders and
 // the hooks, with hooks of the test's own in place of the game's.
-#include "platform/packages/minigames/MiniGames.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
+#include "platform/packages/minigames/MiniGames.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -144,8 +143,8 @@ TEST_F(MiniGames, RefusedRoundsCostNothing) {
     bool afford, permit;
     Strings calls;
   };
-  for (const Case& c : {Case{false, true, {"affordable"}},
-                        Case{true, false, {"affordable", "permitted"}}}) {
+  for (const Case& c :
+       {Case{false, true, {"affordable"}}, Case{true, false, {"affordable", "permitted"}}}) {
     ManualGame* g = MakeGame(2);
     hooks.afford = c.afford;
     hooks.permit = c.permit;

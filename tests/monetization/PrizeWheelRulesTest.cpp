@@ -1,8 +1,7 @@
 // The game's additions to the mini-games, in the "SpinWheel" scene.
-#include "monetization/PrizeWheelRules.h"
-
 #include <gtest/gtest.h>
 
+#include "monetization/PrizeWheelRules.h"
 #include "monetization/RewardedVideo.h"
 #include "platform/Random.h"
 #include "platform/packages/minigames/MiniGames.h"
@@ -33,9 +32,9 @@ TEST_F(Rules, ARoundNeedsAtLeast100CoinsAndWhatItCosts) {
     bool allowed;
   };
   const Case table[] = {
-      {wheel_test::kTwoWheels, 99, false},  {wheel_test::kTwoWheels, 100, true},
+      {wheel_test::kTwoWheels, 99, false}, {wheel_test::kTwoWheels, 100, true},
       {wheel_test::kSlot, 299, false},  // costs 300: the balance never goes below 0
-      {wheel_test::kSlot, 300, true},       {wheel_test::kTreasure, 120, false},
+      {wheel_test::kSlot, 300, true},      {wheel_test::kTreasure, 120, false},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(testing::Message() << "game " << c.game << " coins " << c.coins);

@@ -1,9 +1,8 @@
-#include "monetization/RewardedVideo.h"
-
 #include <gtest/gtest.h>
 
 #include "monetization/ExchangeCoins.h"
 #include "monetization/GetFreeTurn.h"
+#include "monetization/RewardedVideo.h"
 #include "platform/sdk/AdSdk.h"
 #include "tests/monetization/PrizeWheelFixture.h"
 
@@ -70,8 +69,8 @@ TEST_F(RewardedVideos, ACompletedVideoArmsTheButtonsOfTheOpenPanels) {
     bool exchangeOpen, freeTurnOpen;
   };
   for (Case c : {Case{true, false}, Case{false, true}}) {
-    SCOPED_TRACE(testing::Message() << "exchange " << c.exchangeOpen << " free turn "
-                                    << c.freeTurnOpen);
+    SCOPED_TRACE(testing::Message()
+                 << "exchange " << c.exchangeOpen << " free turn " << c.freeTurnOpen);
     Open(wheel_test::kSlot);
     Frames(4);
     ButtonOf("Exchange")->interactable = false;

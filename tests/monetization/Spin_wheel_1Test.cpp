@@ -1,8 +1,7 @@
-#include "monetization/Spin_wheel_1.h"
-
 #include <gtest/gtest.h>
 
 #include "monetization/PrioritiesWheel.h"
+#include "monetization/Spin_wheel_1.h"
 #include "tests/monetization/PrizeWheelFixture.h"
 
 namespace {
@@ -51,7 +50,11 @@ TEST_F(Pointer, RewardTablesPerFlag) {
       {kStar, "Star", {"You Won coins", "here 10 diamonds", "here gems"}, true, 10, 10},
       // Each set flag applies its own table, random first.
       {kRandom | kDiamonds, "Coins", {"You Won Coins", "You Won coins"}, true, 0, 0},
-      {kRandom | kDiamonds, "Jewels", {"Better Luck Next Time", "You Won", "here gems"}, false, 0,
+      {kRandom | kDiamonds,
+       "Jewels",
+       {"Better Luck Next Time", "You Won", "here gems"},
+       false,
+       0,
        10},
       {kRandom | kStar, "Empty", {"Better Luck Next Time", "Better Luck Next Time"}, false, 0, 0},
       {0, "Coins", {}, false, 0, 0},

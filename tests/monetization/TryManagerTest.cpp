@@ -1,7 +1,6 @@
-#include "monetization/TryManager.h"
-
 #include <gtest/gtest.h>
 
+#include "monetization/TryManager.h"
 #include "tests/monetization/PrizeWheelFixture.h"
 
 namespace {

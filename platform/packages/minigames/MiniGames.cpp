@@ -194,7 +194,8 @@ void TreasureGame::BeginRound() {
 }
 
 bool TreasureGame::IsFull(int index) const {
-  return index >= 0 && static_cast<size_t>(index) < full_.size() && full_[static_cast<size_t>(index)];
+  return index >= 0 && static_cast<size_t>(index) < full_.size() &&
+         full_[static_cast<size_t>(index)];
 }
 
 void TreasureGame::Open(int index) {

@@ -92,8 +92,8 @@ class WheelGame : public MiniGame_Controller {
  public:
   std::vector<Ref<Transform>> Wheels;
   std::vector<Ref<Collider>> Pointers;
-  int Sectors = 8;          // equal sectors; sector k rests at k * 360 / Sectors degrees
-  int Turns = 4;            // whole turns before the stop
+  int Sectors = 8;  // equal sectors; sector k rests at k * 360 / Sectors degrees
+  int Turns = 4;    // whole turns before the stop
   float SpinSeconds = 3.0f;
 
   // Code-set: the sector each wheel was sent to in the last round.
@@ -117,8 +117,8 @@ class SlotGame : public MiniGame_Controller {
  public:
   std::vector<Ref<Text>> Reels;
   std::vector<std::string> Symbols;
-  float SpinSeconds = 2.0f;    // the last reel stops after this
-  float StepSeconds = 0.08f;   // a turning reel shows the next symbol this often
+  float SpinSeconds = 2.0f;   // the last reel stops after this
+  float StepSeconds = 0.08f;  // a turning reel shows the next symbol this often
   Ref<GameObject> WinObject;
 
   // Code-set: the symbol index each reel stopped on.
