@@ -198,7 +198,7 @@ class SdlWindow final : public ironvale::GameWindow {
           if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
           const Vector2 p = ToScreen(ev.motion.x, ev.motion.y);
           mouse_.Motion(feed, p);
-          if (SDL_GetRelativeMouseMode())
+          if (SDL_GetRelativeMouseMode() && settleMotion_ == 0)
             raw_.mouseDelta +=
                 Vector2(static_cast<float>(ev.motion.xrel), static_cast<float>(-ev.motion.yrel));
           break;
@@ -233,13 +233,27 @@ class SdlWindow final : public ironvale::GameWindow {
     }
     mouse_.EndEvents(feed);
     ReadPads();
+    // Only changes are written, so a scenario's `axis` and `button` commands hold
+    // in a window until the player's own input actually moves.
     const BoundValues v = EvaluateBindings(bindings_, raw_);
-    for (const auto& [name, value] : v.axes) feed.SetAxis(name, value);
-    for (const auto& [name, held] : v.buttons) feed.SetButton(name, held);
+    for (const auto& [name, value] : v.axes) {
+      auto [it, fresh] = lastAxes_.try_emplace(name, 0.0f);
+      if (fresh ? value != 0.0f : it->second != value) feed.SetAxis(name, value);
+      it->second = value;
+    }
+    for (const auto& [name, held] : v.buttons) {
+      auto [it, fresh] = lastButtons_.try_emplace(name, false);
+      if (fresh ? held : it->second != held) feed.SetButton(name, held);
+      it->second = held;
+    }
     // The game locks the cursor for mouse look.
     const bool lock = e.input().cursorLock == CursorLockMode::Locked;
-    if (lock != static_cast<bool>(SDL_GetRelativeMouseMode()))
+    if (settleMotion_ > 0) --settleMotion_;
+    if (lock != static_cast<bool>(SDL_GetRelativeMouseMode())) {
       SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+      // Switching modes warps the pointer; the motion it reports is no look input.
+      settleMotion_ = 2;
+    }
     return true;
   }
 
@@ -383,6 +397,9 @@ class SdlWindow final : public ironvale::GameWindow {
   std::vector<SDL_GameController*> pads_;
   std::vector<Binding> bindings_;
   RawInput raw_;
+  std::map<std::string, float> lastAxes_;  // bound values last written to the feed
+  std::map<std::string, bool> lastButtons_;
+  int settleMotion_ = 0;  // pumps whose relative mouse motion is ignored
   MouseFeeder mouse_;
   Mixer mixer_{kAudioRate};
   std::unique_ptr<AudioBridge> bridge_;
