@@ -95,13 +95,16 @@ bool TouchScreenVal1::Inside(Vector2 screenPos, int screenHeight) const {
          g.y <= AreaTouch.yMax();
 }
 
-bool TouchScreenVal1::OnTouchPress() {
+// The two button queries differ only in the phases that count: a counting touch
+// inside the zone presses the knob and answers true; any other touch, wherever it
+// is, clears the pressed look.
+bool TouchScreenVal1::ButtonQuery(bool (*counts)(engine::TouchPhase)) {
   buttonPosition = buttonPositionInitial;
   bool result = false;
   const int H = ScreenHeight();
   for (int i = 0; i < TouchCount(); ++i) {
     const Touch t = Input::GetTouch(i);
-    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Stationary) {
+    if (counts(t.phase)) {
       if (Inside(t.position, H)) {
         IsPressed = true;
         result = true;
@@ -113,23 +116,12 @@ bool TouchScreenVal1::OnTouchPress() {
   return result;
 }
 
-bool TouchScreenVal1::OnTouchRelease() {
-  buttonPosition = buttonPositionInitial;
-  bool result = false;
-  const int H = ScreenHeight();
-  for (int i = 0; i < TouchCount(); ++i) {
-    const Touch t = Input::GetTouch(i);
-    if (Lifted(t.phase)) {
-      if (Inside(t.position, H)) {
-        IsPressed = true;
-        result = true;
-      }
-    } else {
-      IsPressed = false;
-    }
-  }
-  return result;
+bool TouchScreenVal1::OnTouchPress() {
+  return ButtonQuery(
+      [](TouchPhase p) { return p == TouchPhase::Began || p == TouchPhase::Stationary; });
 }
+
+bool TouchScreenVal1::OnTouchRelease() { return ButtonQuery(&Lifted); }
 
 Vector2 TouchScreenVal1::Track(Vector2 q, bool began, bool fixdrag) {
   controllerPositionNext = q;

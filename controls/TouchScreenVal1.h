@@ -81,6 +81,7 @@ class TouchScreenVal1 {
   // Shared gesture step of both direction queries; returns the touch's delta from
   // the reference point (zero for a touch that just began).
   engine::Vector2 Track(engine::Vector2 gui, bool began, bool fixdrag);
+  bool ButtonQuery(bool (*counts)(engine::TouchPhase));
 };
 
 void RegisterTouchScreenVal1(engine::Registry& r);
