@@ -233,17 +233,18 @@ class SdlWindow final : public ironvale::GameWindow {
     }
     mouse_.EndEvents(feed);
     ReadPads();
-    // Only changes are written, so a scenario's `axis` and `button` commands hold
-    // in a window until the player's own input actually moves.
+    // Every bound name is written once (so the engine's built-in pointer-delta
+    // axes never stand in for them), then only changes: a scenario's `axis` and
+    // `button` commands hold in a window until the player's own input moves.
     const BoundValues v = EvaluateBindings(bindings_, raw_);
     for (const auto& [name, value] : v.axes) {
       auto [it, fresh] = lastAxes_.try_emplace(name, 0.0f);
-      if (fresh ? value != 0.0f : it->second != value) feed.SetAxis(name, value);
+      if (fresh || it->second != value) feed.SetAxis(name, value);
       it->second = value;
     }
     for (const auto& [name, held] : v.buttons) {
       auto [it, fresh] = lastButtons_.try_emplace(name, false);
-      if (fresh ? held : it->second != held) feed.SetButton(name, held);
+      if (fresh || it->second != held) feed.SetButton(name, held);
       it->second = held;
     }
     // The game locks the cursor for mouse look.
@@ -252,7 +253,7 @@ class SdlWindow final : public ironvale::GameWindow {
     if (lock != static_cast<bool>(SDL_GetRelativeMouseMode())) {
       SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
       // Switching modes warps the pointer; the motion it reports is no look input.
-      settleMotion_ = 2;
+      settleMotion_ = 10;
     }
     return true;
   }
@@ -399,7 +400,7 @@ class SdlWindow final : public ironvale::GameWindow {
   RawInput raw_;
   std::map<std::string, float> lastAxes_;  // bound values last written to the feed
   std::map<std::string, bool> lastButtons_;
-  int settleMotion_ = 0;  // pumps whose relative mouse motion is ignored
+  int settleMotion_ = 0;  // pumps (about 1/6 s) whose relative mouse motion is ignored
   MouseFeeder mouse_;
   Mixer mixer_{kAudioRate};
   std::unique_ptr<AudioBridge> bridge_;
