@@ -379,6 +379,18 @@ int CharacterController::Move(const Vector3& motion) {
   float stepLen = std::max(std::fabs(radius) * 0.5f, 1e-3f);
   int steps = std::clamp(static_cast<int>(std::ceil(motion.magnitude() / stepLen)), 1, 1000);
   int flags = kCollidedNone;
+  {
+    // Everything the move can meet: the capsule at both ends, with room for pushes.
+    const WorldCapsule cap = worldCapsule();
+    const float margin = cap.radius + kSkin + std::fabs(radius);
+    const Vector3 m{margin, margin, margin};
+    const Vector3 a = cap.a + motion, b = cap.b + motion;
+    Bounds region{Vector3{std::min({cap.a.x, cap.b.x, a.x, b.x}), std::min({cap.a.y, cap.b.y, a.y, b.y}),
+                          std::min({cap.a.z, cap.b.z, a.z, b.z})} - m,
+                  Vector3{std::max({cap.a.x, cap.b.x, a.x, b.x}), std::max({cap.a.y, cap.b.y, a.y, b.y}),
+                          std::max({cap.a.z, cap.b.z, a.z, b.z})} + m};
+    Gather(region);
+  }
   for (int i = 0; i < steps; ++i) {
     pos += motion / static_cast<float>(steps);
     t->SetPosition(pos);
@@ -389,6 +401,13 @@ int CharacterController::Move(const Vector3& motion) {
   return flags;
 }
 
+void CharacterController::Gather(const Bounds& region) {
+  region_ = region;
+  candidates_.clear();
+  for (Collider* other : Collider::All())
+    if (other != this && other->bounds().Intersects(region)) candidates_.push_back(other);
+}
+
 int CharacterController::Resolve(Vector3& pos) {
   Transform* t = transform();
   int flags = kCollidedNone;
@@ -396,7 +415,12 @@ int CharacterController::Resolve(Vector3& pos) {
     bool moved = false;
     WorldCapsule cap = worldCapsule();
     Bounds near = CapsuleBounds({cap.a, cap.b, cap.radius + kSkin});
-    for (Collider* other : Collider::All()) {
+    // Pushed out of the gathered region: gather again around where it is now.
+    if (!region_.Contains(near.min) || !region_.Contains(near.max)) {
+      const Vector3 m{cap.radius, cap.radius, cap.radius};
+      Gather({near.min - m, near.max + m});
+    }
+    for (Collider* other : candidates_) {
       if (other == this || other->isTrigger || other->gameObject() == gameObject()) continue;
       if (!other->bounds().Intersects(near)) continue;
       Vector3 push{};

@@ -156,6 +156,11 @@ class CharacterController : public Collider {
 
  private:
   int Resolve(Vector3& pos);
+  // The colliders whose bounds touch `region`, in enable order: one scan per move
+  // instead of one per sub-step and pass.
+  void Gather(const Bounds& region);
+  std::vector<Collider*> candidates_;
+  Bounds region_{};
 };
 
 struct Collision {
