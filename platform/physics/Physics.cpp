@@ -473,10 +473,26 @@ int CharacterController::Resolve(Vector3& pos) {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                       RaycastHit& hit, int layerMask, bool hitTriggers) {
-  std::vector<RaycastHit> all = RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers);
-  if (all.empty()) return false;
-  hit = all.front();
-  return true;
+  // The nearest of what RaycastAll finds (the first in enable order among equals),
+  // without collecting and sorting them all.
+  const Vector3 d = direction.normalized();
+  if (d.sqrMagnitude() == 0 || !(maxDistance >= 0)) return false;
+  bool found = false;
+  RaycastHit best;
+  for (Collider* c : Collider::All()) {
+    if ((c->isTrigger && !hitTriggers) || !InMask(c, layerMask)) continue;
+    const float reach = found ? best.distance : maxDistance;
+    if (!RayBounds(origin, d, reach, c->bounds())) continue;
+    RaycastHit h;
+    if (!c->RaycastShape(origin, d, reach, h.distance, h.normal)) continue;
+    if (found && !(h.distance < best.distance)) continue;
+    h.point = origin + d * h.distance;
+    h.collider = c;
+    best = h;
+    found = true;
+  }
+  if (found) hit = best;
+  return found;
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit) {
