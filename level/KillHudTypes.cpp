@@ -2,6 +2,7 @@
 
 #include "level/GameManager.h"
 #include "level/GameUI.h"
+#include "level/LevelRigSwitch.h"
 #include "platform/Registry.h"
 #include "platform/packages/flight/PlayerController.h"
 #include "platform/packages/flight/WeaponController.h"
@@ -36,12 +37,21 @@ void ReflectGameUI(engine::TypeBuilder<GameUI>& t) {
       .Op("death", &GameUI::death);
 }
 
+void ReflectLevelRigSwitch(engine::TypeBuilder<LevelRigSwitch>& t) {
+  t.Field("FirstLevel", &LevelRigSwitch::FirstLevel)
+      .Field("LastLevel", &LevelRigSwitch::LastLevel)
+      .Field("InRangeObjects", &LevelRigSwitch::InRangeObjects)
+      .Field("OtherObjects", &LevelRigSwitch::OtherObjects)
+      .Op("Apply", &LevelRigSwitch::Apply);
+}
+
 }  // namespace
 
 void RegisterKillHudTypes(engine::Registry& r) {
   if (r.Has("GameManager")) return;
   r.Component<GameManager>("GameManager", &ReflectGameManager);
   r.Component<GameUI>("GameUI", &ReflectGameUI);
+  r.Component<LevelRigSwitch>("LevelRigSwitch", &ReflectLevelRigSwitch);
 }
 
 }  // namespace ironvale

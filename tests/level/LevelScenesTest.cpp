@@ -232,6 +232,14 @@ TEST_F(LevelScenes, GamePlayHasAnObjectiveListForEveryIndexItCanBeGiven) {
   ASSERT_GE(tracker->AllObjectives.size(), 40u);
   for (int index = 0; index < 40; ++index) {
     SCOPED_TRACE("level index " + std::to_string(index));
+    // The fourth mission's levels (30-39) switch the plane rig on; they are checked in
+    // a scene loaded for one of them.
+    if (index == 30) {
+      ironvale::GlobalScripts::CurrLevelIndex = 30;
+      Load("GamePlay");
+      tracker = Only<ObjectiveHandler>();
+      ASSERT_NE(tracker, nullptr);
+    }
     const ironvale::Level& level = tracker->AllObjectives[static_cast<size_t>(index)];
     ASSERT_FALSE(level.All.empty());
     for (size_t k = 0; k < level.All.size(); ++k) {

@@ -96,7 +96,8 @@ TEST_P(FpsGamePlay, ShootingEveryGuardWinsTheLevel) {
   EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
 }
 
-// Free battle (with its exit), a short mission level and the longest one.
-INSTANTIATE_TEST_SUITE_P(Levels, FpsGamePlay, ::testing::Values(10, 12, 39));
+// Free battle (with its exit), a short mission level and the longest first-person one
+// (the fourth mission flies the plane).
+INSTANTIATE_TEST_SUITE_P(Levels, FpsGamePlay, ::testing::Values(10, 12, 29));
 
 }  // namespace
