@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/EnemyDead.h"
+#include "flight/VUDAZA_PLANE_SCRIPT.h"
 #include "level/GameDialogs.h"
 #include "level/GameManager.h"
 #include "level/GameManager1.h"
@@ -148,6 +149,28 @@ TEST_F(GamePlayRigs, TheLeadGunshipShootsDownAnIdlePlayerAndTheFailureDialogOpen
   for (int f = 0; f < 600 && !failed->activeSelf(); ++f) te.Frames(1, 0.1);
   EXPECT_TRUE(failed->activeSelf());
   EXPECT_EQ(engine::FindObjectOfType<ironvale::GameManager>()->Killed, 0);
+}
+
+// On a phone the plane flies by the HUD's touch controls: the throttle button is
+// the Y button, the guns button Fire1.
+TEST_F(GamePlayRigs, TheTouchThrottleTakesThePlaneOffAndTheTouchTriggerShoots) {
+  Load(30);
+  Play();
+  auto* plane = GameObject::Find("VUDAZA PLANE")->GetComponent<ironvale::VUDAZA_PLANE_SCRIPT>();
+  te->inputFeed().SetTouch(1, engine::TouchPhase::Began, {960, 160});  // throttle
+  te.Frames(1);
+  te->inputFeed().SetTouch(1, engine::TouchPhase::Stationary, {960, 160});
+  for (int f = 0; f < 300 && !plane->is_flying; ++f) te.Frames(1);
+  EXPECT_TRUE(plane->is_flying);
+  te->inputFeed().SetTouch(1, engine::TouchPhase::Ended, {960, 160});
+  engine::Ref<GameObject> lead(GameObject::Find("Enemy Plane 1"));
+  te->inputFeed().SetTouch(2, engine::TouchPhase::Began, {1110, 160});  // guns
+  te.Frames(1);
+  te->inputFeed().SetTouch(2, engine::TouchPhase::Stationary, {1110, 160});
+  for (int f = 0; f < 120 && lead; ++f) te.Frames(1);
+  te->inputFeed().SetTouch(2, engine::TouchPhase::Ended, {1110, 160});
+  EXPECT_FALSE(lead);
+  EXPECT_EQ(engine::FindObjectOfType<ironvale::GameManager>()->Killed, 1);
 }
 
 // Every objective of a plane level falls to the player's guns: the plane is put
