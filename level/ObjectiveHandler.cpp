@@ -91,6 +91,9 @@ void ObjectiveHandler::Progressed() {
 void ObjectiveHandler::EnemyKilled() {
   // Every report re-arms the sniper kit's hit latch 3 s later, whatever it counts for.
   Invoke("setcheck", 3.0f);
+  // Before the tracker starts there is no count yet (Enemies is 0): a kill then
+  // would finish the first objective at once.
+  if (!Started) return;
   Level* level = LevelList();
   if (!level) return;
   if (CurrentObjective(*level).type != ObjectiveTypes::Kill) return;
@@ -153,10 +156,11 @@ void ObjectiveHandler::Swap() {
   const int previous = Progress - 1;
   if (previous >= 0 && previous < size)
     for (AssociatedObject& a : level->All[static_cast<size_t>(previous)].AsociatedObjects)
-      if (a.DisableOnNext) a.AObject->SetActive(false);
+      if (a.DisableOnNext && a.AObject) a.AObject->SetActive(false);  // killed ones may be gone
   if (Progress < 0 || Progress >= size) return;
   Objective& current = level->All[static_cast<size_t>(Progress)];
-  for (AssociatedObject& a : current.AsociatedObjects) a.AObject->SetActive(true);
+  for (AssociatedObject& a : current.AsociatedObjects)
+    if (a.AObject) a.AObject->SetActive(true);
   if (current.type == ObjectiveTypes::Kill) Enemies = Count(current);
 }
 

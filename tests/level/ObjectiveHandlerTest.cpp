@@ -176,6 +176,32 @@ TEST_F(Tracker, TheFadeSwapsTheObjectsWhileTheScreenIsCovered) {
   EXPECT_TRUE(GameManager1::instance->IsInvoking("OnSuccess"));
 }
 
+TEST_F(Tracker, AKilledObjectThatIsGoneDoesNotStopTheSwap) {
+  Play(3);
+  engine::DestroyImmediate(Obj("Guard1"));  // shot down and removed, DisableOnNext
+  tracker->EnemyKilled();
+  tracker->EnemyKilled();
+  te.Frames(10, 0.125);  // covered: the swap runs
+  EXPECT_TRUE(te.log().Errors().empty()) << te.log().Errors().front();
+  EXPECT_TRUE(Active("Sniper1"));
+  EXPECT_EQ(tracker->Enemies, 2);
+}
+
+TEST_F(Tracker, KillsBeforeTheTrackerStartsCountForNothing) {
+  GlobalScripts::CurrLevelIndex = 0;
+  Load("objectives_tracker.json");
+  te.Frames(1);
+  tracker = ObjectiveHandler::instance.get();
+  ASSERT_NE(tracker, nullptr);
+  ASSERT_FALSE(tracker->Started);
+  tracker->EnemyKilled();  // e.g. a target shot during the intro
+  EXPECT_EQ(tracker->Progress, 0);
+  EXPECT_FALSE(GameManager1::instance->IsInvoking("OnSuccess"));
+  EXPECT_TRUE(tracker->IsInvoking("setcheck"));  // the hit latch is still re-armed
+  tracker->InitObjeiveMech();
+  EXPECT_EQ(tracker->Enemies, 3);
+}
+
 TEST_F(Tracker, FromHalfCoveredTheFadeInTakesHalfASecond) {
   Play(3);
   tracker->toFade->color.a = 0.5f;
