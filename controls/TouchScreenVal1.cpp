@@ -138,34 +138,34 @@ Vector2 TouchScreenVal1::Track(Vector2 q, bool began, bool fixdrag) {
   return d;
 }
 
-Vector2 TouchScreenVal1::OnTouchDirection(bool fixdrag) {
+// Both direction queries follow every touch inside the zone; `moved` gets the
+// delta of each one that did not just begin.
+template <class OnMove>
+void TouchScreenVal1::FollowTouches(bool fixdrag, OnMove moved) {
   buttonPosition = buttonPositionInitial;
-  Vector2 dir;
   const int H = ScreenHeight();
   for (int i = 0; i < TouchCount(); ++i) {
     const Touch t = Input::GetTouch(i);
     if (!Inside(t.position, H)) continue;
     const bool began = t.phase == TouchPhase::Began;
     const Vector2 d = Track(ToGui(t.position, H), began, fixdrag);
-    if (!began) {
-      dir.x += d.x;
-      dir.y -= d.y;  // GUI y grows downward; up on the screen is positive
-    }
+    if (!began) moved(d);
   }
+}
+
+Vector2 TouchScreenVal1::OnTouchDirection(bool fixdrag) {
+  Vector2 dir;
+  FollowTouches(fixdrag, [&](Vector2 d) {
+    dir.x += d.x;
+    dir.y -= d.y;  // GUI y grows downward; up on the screen is positive
+  });
   return dir.normalized();
 }
 
 Vector2 TouchScreenVal1::OnDragDirection(bool fixdrag) {
-  buttonPosition = buttonPositionInitial;
   Vector2 result;
-  const int H = ScreenHeight();
-  for (int i = 0; i < TouchCount(); ++i) {
-    const Touch t = Input::GetTouch(i);
-    if (!Inside(t.position, H)) continue;
-    const bool began = t.phase == TouchPhase::Began;
-    const Vector2 d = Track(ToGui(t.position, H), began, fixdrag);
-    if (!began) result = d;  // the last moving touch inside the zone wins
-  }
+  // The last moving touch inside the zone wins.
+  FollowTouches(fixdrag, [&](Vector2 d) { result = d; });
   return result;
 }
 

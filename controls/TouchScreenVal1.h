@@ -82,6 +82,8 @@ class TouchScreenVal1 {
   // the reference point (zero for a touch that just began).
   engine::Vector2 Track(engine::Vector2 gui, bool began, bool fixdrag);
   bool ButtonQuery(bool (*counts)(engine::TouchPhase));
+  template <class OnMove>
+  void FollowTouches(bool fixdrag, OnMove moved);
 };
 
 void RegisterTouchScreenVal1(engine::Registry& r);
