@@ -16,11 +16,7 @@
 
 namespace combat_test {
 
-inline engine::EngineConfig CombatContent() {
-  engine::EngineConfig c;
-  c.contentDir = testing_support::FixturesDir() / "combat";
-  return c;
-}
+inline engine::EngineConfig CombatContent() { return testing_support::FixtureContent("combat"); }
 
 class CombatTest : public ::testing::Test {
  protected:

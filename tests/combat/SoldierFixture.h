@@ -13,11 +13,7 @@
 
 namespace soldier_test {
 
-inline engine::EngineConfig SoldierContent() {
-  engine::EngineConfig c;
-  c.contentDir = testing_support::FixturesDir() / "soldiers";
-  return c;
-}
+inline engine::EngineConfig SoldierContent() { return testing_support::FixtureContent("soldiers"); }
 
 class SoldierTest : public ::testing::Test {
  protected:

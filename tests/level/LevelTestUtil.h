@@ -14,11 +14,7 @@
 
 namespace level_test {
 
-inline engine::EngineConfig LevelContent() {
-  engine::EngineConfig c;
-  c.contentDir = testing_support::FixturesDir() / "level";
-  return c;
-}
+inline engine::EngineConfig LevelContent() { return testing_support::FixtureContent("level"); }
 
 // Every object of that name in the active scene (templates and copies alike).
 inline std::vector<engine::GameObject*> AllNamed(testing_support::TestEngine& te,

@@ -21,8 +21,7 @@
 namespace fps_test {
 
 inline engine::EngineConfig FpsContent(int width = 1280, int height = 720) {
-  engine::EngineConfig c;
-  c.contentDir = testing_support::FixturesDir() / "fps";
+  engine::EngineConfig c = testing_support::FixtureContent("fps");
   c.screenWidth = width;
   c.screenHeight = height;
   return c;

@@ -21,6 +21,12 @@ std::filesystem::path MakeTempDir(const std::string& tag) {
 std::filesystem::path SourceContentDir() { return IRONVALE_SOURCE_CONTENT; }
 std::filesystem::path FixturesDir() { return IRONVALE_TEST_FIXTURES; }
 
+engine::EngineConfig FixtureContent(const std::string& folder) {
+  engine::EngineConfig c;
+  c.contentDir = FixturesDir() / folder;
+  return c;
+}
+
 TestEngine::TestEngine(engine::EngineConfig config) {
   engine::log::SetEcho(std::getenv("IRONVALE_LOG") != nullptr);
   ironvale::RegisterGameTypes();

@@ -15,6 +15,8 @@ std::filesystem::path MakeTempDir(const std::string& tag);
 std::filesystem::path SourceContentDir();
 // tests/fixtures
 std::filesystem::path FixturesDir();
+// An engine configuration whose content folder is tests/fixtures/<folder>.
+engine::EngineConfig FixtureContent(const std::string& folder);
 
 class TestEngine {
  public:
