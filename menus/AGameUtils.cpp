@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "menus/StringCipher.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PathSafety.h"
 #include "state/Keys.h"
 
 namespace ironvale {
@@ -41,37 +43,38 @@ std::string AGameUtils::Cipher_Passwords() {
   return it->get<std::string>();
 }
 
+std::string AGameUtils::DecryptContentText(const std::string& cipherText) {
+  const std::string pass = Cipher_Passwords();
+  if (pass.empty()) return {};  // already reported
+  std::string plain;
+  if (!StringCipher::TryDecrypt(cipherText, pass, plain))
+    engine::Debug::LogError(kDecryptFailedLine);
+  return plain;
+}
+
 bool AGameUtils::IsSafeGameId(std::string_view id) {
-  if (id.find('\0') != std::string_view::npos) return false;
-  if (id.find('\\') != std::string_view::npos) return false;
-  if (!id.empty() && id.front() == '/') return false;
-  size_t start = 0;
-  while (start <= id.size()) {
-    const size_t slash = id.find('/', start);
-    const size_t end = slash == std::string_view::npos ? id.size() : slash;
-    if (id.substr(start, end - start) == "..") return false;
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
-  }
-  return true;
+  return engine::SubPathTextRefusal(id).empty();
 }
 
 std::string AGameUtils::StreamingFilePath(const std::string& fileName, bool* refusalLogged) {
   const std::string gameId = engine::PlayerPrefs::GetString(keys::GameId);
-  if (!IsSafeGameId(gameId)) {
-    if (refusalLogged && *refusalLogged) return {};
-    if (refusalLogged) *refusalLogged = true;
-    // Shown escaped: the stored value is outside input.
-    engine::Debug::LogError("GameId \"" + engine::log::Printable(gameId) +
-                            "\" refused: it would leave the streaming-assets folder; " +
-                            "its files are treated as missing");
-    return {};
-  }
   // The fetch needs an absolute path; the content folder may be given relative.
   std::error_code ec;
   std::filesystem::path folder =
       std::filesystem::absolute(engine::Application::streamingAssetsPath(), ec);
   if (ec) folder = engine::Application::streamingAssetsPath();
+  // The id and the file name are joined as they are, then checked together, so a
+  // symbolic link inside the folder cannot lead out of it either.
+  std::string refusal = engine::SubPathTextRefusal(gameId);
+  if (refusal.empty()) refusal = engine::SubPathRefusal(folder, gameId + fileName);
+  if (!refusal.empty()) {
+    if (refusalLogged && *refusalLogged) return {};
+    if (refusalLogged) *refusalLogged = true;
+    // Shown escaped: the stored value is outside input.
+    engine::Debug::LogError("GameId \"" + engine::log::Printable(gameId) +
+                            "\" refused: " + refusal + "; its files are treated as missing");
+    return {};
+  }
   return folder.string() + "/" + gameId + fileName;
 }
 

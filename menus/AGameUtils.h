@@ -19,14 +19,23 @@ class AGameUtils {
   // with one error line, when neither has one. The value itself is never logged.
   static std::string Cipher_Passwords();
 
+  // The privacy text decrypted with Cipher_Passwords(). Empty on any failure, with
+  // one generic error line that says nothing about where or why it failed (no
+  // partial text either); no line when the pass phrase is missing (already told).
+  static std::string DecryptContentText(const std::string& cipherText);
+  static constexpr const char* kDecryptFailedLine =
+      "The privacy text cannot be read; it stays empty";
+
   // "GameId" is used as it is (a folder is written with its trailing "/"), so a value
-  // that could leave the streaming-assets folder is refused: an absolute path, a ".."
-  // segment, a backslash or a NUL.
+  // that could leave the streaming-assets folder is refused: an absolute path, a
+  // drive letter or other colon, a ".." segment, a backslash, a percent-encoded
+  // character, a NUL or other control character (the text checks of PathSafety).
   static bool IsSafeGameId(std::string_view gameId);
 
   // Streaming-assets folder (absolute) + "/" + stored "GameId" + fileName. Empty,
-  // with one error line, when the stored "GameId" is refused; callers then go on as
-  // for a missing file. A caller reading several files passes a flag so that the
+  // with one error line, when the stored "GameId" is refused or the joined path
+  // leads outside the folder once symbolic links are followed; callers then go on
+  // as for a missing file. A caller reading several files passes a flag so that the
   // refusal is logged once.
   static std::string StreamingFilePath(const std::string& fileName, bool* refusalLogged = nullptr);
 

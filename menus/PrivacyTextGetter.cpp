@@ -1,7 +1,6 @@
 #include "menus/PrivacyTextGetter.h"
 
 #include "menus/AGameUtils.h"
-#include "menus/StringCipher.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/net/FileFetch.h"
@@ -14,9 +13,7 @@ using engine::Debug;
 namespace {
 
 std::string DecryptPolicy(const std::string& cipherText) {
-  const std::string pass = AGameUtils::Cipher_Passwords();
-  if (pass.empty()) return {};  // already reported
-  return StringCipher::Decrypt(cipherText, pass);
+  return AGameUtils::DecryptContentText(cipherText);
 }
 
 }  // namespace

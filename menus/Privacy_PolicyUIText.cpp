@@ -1,7 +1,6 @@
 #include "menus/Privacy_PolicyUIText.h"
 
 #include "menus/AGameUtils.h"
-#include "menus/StringCipher.h"
 #include "platform/Engine.h"
 #include "platform/net/FileFetch.h"
 #include "platform/ui/Text.h"
@@ -16,9 +15,7 @@ namespace {
 constexpr const char* kTextFile = "UserContent.txt";
 
 std::string DecryptPolicy(const std::string& cipherText) {
-  const std::string pass = AGameUtils::Cipher_Passwords();
-  if (pass.empty()) return {};  // already reported
-  return StringCipher::Decrypt(cipherText, pass);
+  return AGameUtils::DecryptContentText(cipherText);
 }
 
 // Marks a fetch as under way for as long as its routine lives, including a routine

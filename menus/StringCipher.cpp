@@ -76,23 +76,34 @@ std::string StringCipher::Encrypt(const std::string& plainText, const std::strin
 }
 
 std::string StringCipher::Decrypt(const std::string& cipherText, const std::string& passPhrase) {
+  std::string plain;
+  TryDecrypt(cipherText, passPhrase, plain);
+  return plain;
+}
+
+bool StringCipher::TryDecrypt(const std::string& cipherText, const std::string& passPhrase,
+                              std::string& plainText) {
   namespace c = engine::crypto;
+  plainText.clear();
   try {
     std::vector<unsigned char> all;
-    if (!c::Base64Decode(cipherText, all)) return {};
-    if (all.size() < 3 * kBytes || (all.size() - 2 * kBytes) % kBytes != 0) return {};
+    if (!c::Base64Decode(cipherText, all)) return false;
+    if (all.size() < 3 * kBytes || (all.size() - 2 * kBytes) % kBytes != 0) return false;
     KeyBuffer key;
     if (!c::Pbkdf2HmacSha1(passPhrase, all.data(), kBytes, DerivationIterations, key.bytes, kBytes))
-      return {};
+      return false;
     const c::Rijndael cipher(key.bytes, kBytes, kBytes);
     std::vector<unsigned char> plain;
     if (!c::CbcDecrypt(cipher, all.data() + kBytes, all.data() + 2 * kBytes,
                        all.size() - 2 * kBytes, plain))
-      return {};
-    if (!IsValidUtf8(plain)) return {};
-    return std::string(plain.begin(), plain.end());
+      return false;
+    const bool valid = IsValidUtf8(plain);
+    if (valid) plainText.assign(plain.begin(), plain.end());
+    if (!plain.empty()) c::Cleanse(plain.data(), plain.size());
+    return valid;
   } catch (const std::exception&) {
-    return {};
+    plainText.clear();
+    return false;
   }
 }
 

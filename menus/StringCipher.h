@@ -22,6 +22,10 @@ class StringCipher {
   // than salt + IV + one block, ciphertext not a whole number of blocks, wrong pass
   // phrase, bad padding, plaintext that is not valid UTF-8.
   static std::string Decrypt(const std::string& cipherText, const std::string& passPhrase);
+  // The same, telling a failure apart from an encrypted empty text. `plainText` is
+  // empty after a failure: no partial text is ever handed out.
+  static bool TryDecrypt(const std::string& cipherText, const std::string& passPhrase,
+                         std::string& plainText);
 };
 
 }  // namespace ironvale

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/SceneFile.h"
+#include "platform/net/LinkOpener.h"
 #include "platform/store/SettingsStore.h"
 
 extern char** environ;
@@ -648,47 +649,22 @@ void Engine::Shutdown() {
   Trace("quit");
 }
 
-namespace {
-bool StartsWithNoCase(const std::string& s, const char* prefix) {
-  size_t n = std::char_traits<char>::length(prefix);
-  if (s.size() < n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
-}  // namespace
-
-// Only http and https links with a host and no spaces or control characters.
-bool IsSafeLink(const std::string& url) {
-  size_t rest;
-  if (StartsWithNoCase(url, "https://"))
-    rest = 8;
-  else if (StartsWithNoCase(url, "http://"))
-    rest = 7;
-  else
-    return false;
-  if (url.size() <= rest || url[rest] == '/' || url.size() > 8192) return false;
-  for (unsigned char ch : url)
-    if (ch <= 0x20 || ch == 0x7f) return false;
-  return true;
-}
-
 bool Engine::OpenURL(const std::string& url) {
-  if (!IsSafeLink(url)) {
-    log::Error("Refused to open the link \"" + log::Printable(url) +
-               "\": only http and https links are opened");
+  if (const std::string why = LinkRefusal(url); !why.empty()) {
+    // The link is outside input: shown escaped and cut short.
+    const std::string shown =
+        url.size() > 200 ? log::Printable(url.substr(0, 200)) + "..." : log::Printable(url);
+    log::Error("Refused to open the link \"" + shown + "\": " + why);
     Trace("link", {{"url", url}, {"opened", false}});
     return false;
   }
   Trace("link", {{"url", url}, {"opened", true}});
   if (config_.headless) return true;
   if (linkHandler_) return linkHandler_(url);
-  // The system's opener, started directly with the link as its one argument.
-  pid_t pid = 0;
-  std::string prog = "xdg-open";
-  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
-  if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) {
-    log::Error("Could not start the link handler for \"" + log::Printable(url) + "\"");
+  // The system's handler, started directly with the link as its one argument.
+  std::string error;
+  if (!LaunchLinkHandler(url, error)) {
+    log::Error("Could not start the link handler for \"" + log::Printable(url) + "\": " + error);
     return false;
   }
   return true;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/Log.h"
+
 namespace engine::backend {
 
 namespace {
@@ -26,6 +28,9 @@ const char* const kPadButtons[] = {"a",
 const char* const kPadAxes[] = {"leftx",  "lefty",       "rightx",
                                 "righty", "lefttrigger", "righttrigger"};
 const char* const kMouseControls[] = {"left", "right", "middle", "x", "y", "wheel"};
+
+// Longest error message kept for one line (the line's text may be anything).
+constexpr size_t kMaxShownMessage = 200;
 
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r");
@@ -144,7 +149,11 @@ BindingsParse ParseBindings(const std::string& text, const std::string& file) {
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;
     auto fail = [&](const std::string& msg) {
-      out.errors.push_back(file + ":" + std::to_string(lineNo) + ": " + msg + "; line skipped");
+      // The message quotes the file's text: escaped, so a damaged file cannot forge
+      // log lines or paint the terminal, and cut short.
+      std::string shown = log::Printable(msg);
+      if (shown.size() > kMaxShownMessage) shown = shown.substr(0, kMaxShownMessage) + "...";
+      out.errors.push_back(file + ":" + std::to_string(lineNo) + ": " + shown + "; line skipped");
     };
     Binding b;
     b.line = lineNo;

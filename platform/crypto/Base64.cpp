@@ -84,6 +84,12 @@ bool Base64Decode(std::string_view text, std::vector<unsigned char>& out) {
       out.push_back(static_cast<unsigned char>((acc >> bits) & 0xff));
     }
   }
+  // The bits of the last character beyond the last whole byte are zero in a
+  // canonical text; others are refused, so one byte string has one spelling.
+  if ((acc & ((1u << bits) - 1)) != 0) {
+    out.clear();
+    return false;
+  }
   return true;
 }
 

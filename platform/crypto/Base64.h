@@ -12,7 +12,8 @@ std::string Base64Encode(const std::vector<unsigned char>& data);
 
 // Decodes a padded Base64 text. ASCII white space (line breaks in a text file) is
 // skipped. False, with `out` cleared, for any other character outside the alphabet,
-// a length that is not a multiple of four, or padding anywhere but at the end.
+// a length that is not a multiple of four, padding anywhere but at the end, or
+// non-zero pad bits (the unused low bits of the last character before '=').
 bool Base64Decode(std::string_view text, std::vector<unsigned char>& out);
 
 }  // namespace engine::crypto

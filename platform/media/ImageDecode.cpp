@@ -29,6 +29,21 @@ constexpr long kMaxJpegWorkMemory = 256L << 20;
 constexpr png_alloc_size_t kMaxPngChunk = 8u << 20;
 constexpr png_uint_32 kPngBackstopSide = 65535;
 
+// The side and size limits, checked on the header's sizes. False with `message` set.
+bool WithinLimits(long w, long h, int maxSide, char* message, size_t messageSize) {
+  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+    std::snprintf(message, messageSize, "%ld x %ld is larger than %d x %d", w, h, maxSide, maxSide);
+    return false;
+  }
+  const unsigned long long bytes = static_cast<unsigned long long>(w) * h * 4;
+  if (bytes > kMaxPictureBytes) {
+    std::snprintf(message, messageSize, "%ld x %ld needs %llu MiB decoded, more than %zu MiB", w, h,
+                  (bytes + (1u << 20) - 1) >> 20, kMaxPictureBytes >> 20);
+    return false;
+  }
+  return true;
+}
+
 bool AllocatePixels(PixelBuffer& out, int w, int h, char* message, size_t messageSize) {
   try {
     out.width = w;
@@ -105,9 +120,7 @@ bool DecodeJpeg(JpegContext* ctx, const unsigned char* data, size_t size, int ma
   jpeg_read_header(cinfo, TRUE);
   const int w = static_cast<int>(cinfo->image_width);
   const int h = static_cast<int>(cinfo->image_height);
-  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
-    std::snprintf(ctx->message, sizeof ctx->message, "%d x %d is larger than %d x %d", w, h,
-                  maxSide, maxSide);
+  if (!WithinLimits(w, h, maxSide, ctx->message, sizeof ctx->message)) {
     jpeg_destroy_decompress(cinfo);
     return false;
   }
@@ -212,9 +225,7 @@ bool DecodePng(PngContext* ctx, int maxSide) {
   png_read_info(png, info);
   const int w = static_cast<int>(png_get_image_width(png, info));
   const int h = static_cast<int>(png_get_image_height(png, info));
-  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
-    std::snprintf(ctx->message, sizeof ctx->message, "%d x %d is larger than %d x %d", w, h,
-                  maxSide, maxSide);
+  if (!WithinLimits(w, h, maxSide, ctx->message, sizeof ctx->message)) {
     png_destroy_read_struct(&ctx->png, &ctx->info, nullptr);
     return false;
   }
@@ -249,6 +260,8 @@ bool DecodePng(PngContext* ctx, int maxSide) {
   for (int y = 0; y < h; ++y)
     ctx->rows[static_cast<size_t>(y)] = ctx->out.rgba.data() + static_cast<size_t>(y) * w * 4;
   png_read_image(png, ctx->rows.data());
+  // The chunks after the pixels up to the end marker: a file cut anywhere is refused.
+  png_read_end(png, nullptr);
   png_destroy_read_struct(&ctx->png, &ctx->info, nullptr);
   return true;
 }
