@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/Transform.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/sdk/PushMessaging.h"
 #include "platform/store/SettingsStore.h"
@@ -507,6 +508,19 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
     ParseFloatText(arg(0), want);
     const float v = engine_.time().timeScale;
     if (std::fabs(v - want) > kTolerance) mismatch("timescale " + arg(0), ShowFloat(v));
+  } else if (c.sub == "position") {
+    // The world position of the first active object of that name.
+    const std::string expected = "position " + arg(0) + " " + arg(1);
+    engine::GameObject* target = nullptr;
+    for (auto& go : scene.objects())
+      if (go->name() == arg(0) && go->activeInHierarchy() && !go->destroyPending()) {
+        target = go.get();
+        break;
+      }
+    if (!target) mismatch(expected, "no active object named " + Quote(arg(0)));
+    const engine::Vector3 p = target->transform()->position();
+    const Json v = Json::array({p.x, p.y, p.z});
+    if (!JsonMatches(v, WordToJson(c.args[1]))) mismatch(expected, Show(v));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/Scenario.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/Input.h"
@@ -50,6 +52,7 @@ const std::map<std::string, Usage>& Commands() {
       {"expect field", {"expect field Type.field VALUE", 2, 2}},
       {"expect static", {"expect static Type.field VALUE", 2, 2}},
       {"expect timescale", {"expect timescale VALUE", 1, 1}},
+      {"expect position", {"expect position NAME [X,Y,Z]", 2, 2}},
       {"screenshot", {"screenshot NAME", 1, 1}},
       {"quit", {"quit", 0, 0}},
   };
@@ -59,7 +62,7 @@ const std::map<std::string, Usage>& Commands() {
 const char* SubCommands(const std::string& name) {
   if (name == "pref") return "set or delete";
   if (name == "static") return "set";
-  if (name == "expect") return "scene, pref, active, text, field, static or timescale";
+  if (name == "expect") return "scene, pref, active, text, field, static, timescale or position";
   return nullptr;
 }
 
@@ -227,6 +230,13 @@ void CheckCommand(const ScenarioCommand& c, const std::string& file) {
       fail("expect active: expected true or false, found " + Quote(arg(1)));
   } else if (key == "expect timescale") {
     number(0, "VALUE");
+  } else if (key == "expect position") {
+    if (arg(0).empty()) fail("expect position: the name is empty");
+    const nlohmann::json v = nlohmann::json::parse(arg(1), nullptr, false);
+    const bool vector3 =
+        v.is_array() && v.size() == 3 &&
+        std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number(); });
+    if (!vector3) fail("expect position: expected [X,Y,Z], found " + Quote(arg(1)));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "level/GameDialogs.h"
 
+#include <algorithm>
 #include <string>
 
 #include "level/GameManager1.h"
@@ -21,6 +22,9 @@ bool GameDialogs::rateUsFlag = false;
 bool GameDialogs::isGameOver = false;
 
 namespace {
+// The level scene of the second to fourth missions and free battle.
+constexpr const char* kSharedLevelScene = "GamePlay";
+
 void LogLevelEvent(const char* event) {
   CustomAnalytics::logLevelStarted(event, std::to_string(GlobalScripts::CurrLevelIndex));
 }
@@ -42,11 +46,13 @@ void GameDialogs::ClearUI() {
   engine::sniper::Gun::showCrosshair = false;
   PauseBtn->SetActive(false);
   if (GameControls) GameControls->SetActive(false);
+  if (FlightControls) FlightControls->SetActive(false);
 }
 
 void GameDialogs::ShowUI() {
   engine::sniper::Gun::showCrosshair = true;
   if (PauseBtn) PauseBtn->SetActive(true);
+  if (FlightControls) FlightControls->SetActive(true);
 }
 
 void GameDialogs::Dia_Success() {
@@ -155,6 +161,10 @@ void GameDialogs::Btn_Restart() {
 }
 
 void GameDialogs::Btn_Next() {
+  if (engine::SceneManager::GetActiveScene().name() == kSharedLevelScene) {
+    NextInSharedScene();
+    return;
+  }
   const int c = PlayerPrefs::GetInt(keys::CurrentLevel);
   GlobalScripts::CurrLevelIndex += 1;
   PlayerPrefs::SetInt(keys::CurrentLevel, c + 1);
@@ -181,6 +191,20 @@ void GameDialogs::Btn_Next() {
     engine::SceneManager::LoadScene("Mission 1");
     PlayerPrefs::SetInt(keys::CurrentLevel, 1);
   }
+}
+
+void GameDialogs::NextInSharedScene() {
+  const int index = std::max(GlobalScripts::CurrLevelIndex, 0);
+  engine::Debug::Log("Next Press");
+  PlayClip(buttonSound);
+  if (index % kLevelsPerMission == kLevelsPerMission - 1) {
+    // The mission's last level: back to the mission's level selection. The index
+    // stays on the level just won; there is no level after it in this mission.
+    engine::SceneManager::LoadScene("Mission " + std::to_string(index / kLevelsPerMission + 1));
+    return;
+  }
+  GlobalScripts::CurrLevelIndex = index + 1;
+  engine::SceneManager::LoadScene(kSharedLevelScene);
 }
 
 void GameDialogs::resetLevel() {

@@ -1,7 +1,8 @@
 #pragma once
 // The level scene's modal panels: success, failure (also time-up), pause, the
 // commercial break and the loading panel. Each outcome opens at most once per
-// scene load; Next is where the first mission's next level is unlocked and loaded.
+// scene load; Next is where the first mission's next level is unlocked and loaded
+// (in the scene the other missions share, it goes to the mission's next level).
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -36,6 +37,10 @@ class GameDialogs : public engine::Component {
   engine::Ref<engine::GameObject> RccCanvas;  // the in-play HUD canvas
   // Set by code: a success or failure dialog has opened in this scene.
   bool diaCalled = false;
+  // Optional: the flight HUD's touch controls of a scene that also has the plane
+  // rig. They go with the other in-play controls and ShowUI brings them back; in
+  // a level without the plane its HUD is off, so they stay unseen there.
+  engine::Ref<engine::GameObject> FlightControls;
 
   void Awake() override;
   void Start() override;
@@ -60,6 +65,10 @@ class GameDialogs : public engine::Component {
   void resetLevel();
 
  private:
+  // Next in the scene the second to fourth missions share: the mission's next
+  // level in the same scene, or after its last level its level selection. The
+  // first mission's "CurrentLevel" and "LevelOpen" are not touched there.
+  void NextInSharedScene();
   // Once on this object's own audio source; an object without one stays silent.
   void PlayClip(const engine::AudioClip& clip);
 };

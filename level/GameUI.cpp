@@ -6,6 +6,7 @@
 #include "level/GameDialogs.h"
 #include "level/GameManager.h"
 #include "level/GameManager1.h"
+#include "level/ObjectiveHandler.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -17,6 +18,7 @@
 #include "platform/packages/flight/WeaponController.h"
 #include "platform/packages/flight/WeaponLauncher.h"
 #include "platform/ui/Text.h"
+#include "state/GlobalScripts.h"
 
 namespace ironvale {
 
@@ -35,12 +37,33 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
 
 }  // namespace
 
+int GameUI::ObjectiveKills(const Level& level) {
+  int kills = 0;
+  for (const Objective& o : level.All)
+    if (o.type == ObjectiveTypes::Kill) kills += static_cast<int>(o.AsociatedObjects.size());
+  return kills;
+}
+
+void GameUI::FollowObjectives() {
+  // One HUD serves every level of the scene, so the count after the slash comes
+  // from the level's objectives; a scene without a list for the level keeps the
+  // count it was given.
+  const ObjectiveHandler* tracker = ObjectiveHandler::instance.get();
+  if (!tracker) return;
+  const int index = GlobalScripts::CurrLevelIndex;
+  if (index < 0 || index >= static_cast<int>(tracker->AllObjectives.size())) return;
+  const Level& level = tracker->AllObjectives[static_cast<size_t>(index)];
+  if (level.All.empty()) return;
+  totalenemies = ObjectiveKills(level);
+}
+
 void GameUI::FindPlayer() {
   play = engine::FindObjectOfType<PlayerController>();
   weapon = play ? play->GetComponent<WeaponController>() : nullptr;
 }
 
 void GameUI::Start() {
+  FollowObjectives();
   game = engine::FindObjectOfType<GameManager>();
   FindPlayer();
   engine::log::Info(std::to_string(weapon ? weapon->CurrentWeapon : 0));

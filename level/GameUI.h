@@ -4,6 +4,7 @@
 // screen, and the player's death turned into the failure dialog.
 #include <vector>
 
+#include "level/Objectives.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/gui/GUISkin.h"
@@ -26,7 +27,9 @@ class GameUI : public engine::Component {
  public:
   // Scene-set unless noted, in declaration order.
   engine::Ref<engine::Text> killedtext, healthtext, Reloadingtext, ammotext;
-  int totalenemies = 0;  // kills needed in this level, shown after the slash
+  // Kills needed in this level, shown after the slash; when it starts, set from
+  // the level's objective list where the scene has one.
+  int totalenemies = 0;
   engine::GUISkin skin;  // pause screen skin (optional)
   engine::Texture2D Logo;
   int Mode = 0;                   // 0 playing, 1 player dead, 2 paused; others draw nothing
@@ -43,7 +46,11 @@ class GameUI : public engine::Component {
   // The failure dialog.
   void death();
 
+  // The kills a level's objectives need: one per object of each Kill objective.
+  static int ObjectiveKills(const Level& level);
+
  private:
+  void FollowObjectives();
   void FindPlayer();
   void Playing();
   void Paused();

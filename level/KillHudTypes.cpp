@@ -42,6 +42,7 @@ void ReflectLevelRigSwitch(engine::TypeBuilder<LevelRigSwitch>& t) {
       .Field("LastLevel", &LevelRigSwitch::LastLevel)
       .Field("InRangeObjects", &LevelRigSwitch::InRangeObjects)
       .Field("OtherObjects", &LevelRigSwitch::OtherObjects)
+      .Field("HiddenInRange", &LevelRigSwitch::HiddenInRange)
       .Op("Apply", &LevelRigSwitch::Apply);
 }
 

@@ -70,7 +70,8 @@ void ReflectGameDialogs(engine::TypeBuilder<GameDialogs>& t) {
       .Field("lvlFail", &D::lvlFail)
       .Field("buttonSound", &D::buttonSound)
       .Field("RccCanvas", &D::RccCanvas)
-      .Field("diaCalled", &D::diaCalled, engine::kCodeSet);
+      .Field("diaCalled", &D::diaCalled, engine::kCodeSet)
+      .Field("FlightControls", &D::FlightControls);
   t.Op("ClearUI", &D::ClearUI)
       .Op("ShowUI", &D::ShowUI)
       .Op("Dia_Success", &D::Dia_Success)

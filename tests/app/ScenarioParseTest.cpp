@@ -176,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"push sender clicked x\n",
                 "t.scn:1: push: expected opened or received, found \"clicked\""},
         BadLine{"expect health 3\n",
-                "t.scn:1: expect needs one of scene, pref, active, text, field, static or "
-                "timescale, found \"health\""},
+                "t.scn:1: expect needs one of scene, pref, active, text, field, static, "
+                "timescale or position, found \"health\""},
         BadLine{"expect active Panel yes\n",
                 "t.scn:1: expect active: expected true or false, found \"yes\""},
         BadLine{"expect text Title\n",
@@ -187,6 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "t.scn:1: expect field: expected Type.field, found \"Timer\""},
         BadLine{"expect timescale fast\n",
                 "t.scn:1: expect timescale: VALUE must be a number, found \"fast\""},
+        BadLine{"expect position Plane [1,2]\n",
+                "t.scn:1: expect position: expected [X,Y,Z], found \"[1,2]\""},
+        BadLine{"expect position Plane high\n",
+                "t.scn:1: expect position: expected [X,Y,Z], found \"high\""},
+        BadLine{"expect position Plane\n",
+                "t.scn:1: expect position: wrong number of arguments; usage: expect position "
+                "NAME [X,Y,Z]"},
         BadLine{"quit now\n", "t.scn:1: quit: wrong number of arguments; usage: quit"},
         BadLine{"quit\nframes 1\n", "t.scn:2: only expect commands can follow quit (line 1)"}));
 

@@ -306,6 +306,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "t.scn:6: expected static ProbeState.mode on, found \"none\""},
         Mismatch{"call ScenarioProbe.SlowDown\nexpect timescale 1",
                  "t.scn:7: expected timescale 1, found 0.25"},
+        Mismatch{"expect position Probe [1,0,0]",
+                 "t.scn:6: expected position Probe [1,0,0], found [0.0,0.0,0.0]"},
+        Mismatch{"expect position Inside [0,0,0]",
+                 "t.scn:6: expected position Inside [0,0,0], found no active object named "
+                 "\"Inside\""},
         Mismatch{"press Play",
                  "t.scn:6: expected a button \"Play\" (a UI button on an active object of that "
                  "name, or a GUI button with that label in the last GUI pass), found none"}));
@@ -319,6 +324,7 @@ TEST_F(ScenarioRun, ValuesWithinTheToleranceMatch) {
           "start $SCENE\n"
           "expect field ScenarioProbe.value 0.00005\n"
           "expect timescale 1.00001\n"
+          "expect position Probe [0.00005,0,-0.00005]\n"
           "expect text Label \"Level 1\"\n");
   EXPECT_TRUE(out.passed()) << out.message;
 }

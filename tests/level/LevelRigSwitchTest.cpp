@@ -72,6 +72,33 @@ TEST_F(LevelRigSwitchTest, AGoneEntryIsOneErrorLineAndTheRestStillSwitches) {
   EXPECT_FALSE(fps->activeSelf());
 }
 
+// What the shared play controller switches back on after the rig was chosen stays
+// off where the rig says so; HiddenInRange is never switched on by the rig.
+TEST_F(LevelRigSwitchTest, TheSideThatIsOffStaysOffAfterOthersSwitchItOn) {
+  GameObject* touch = GameObject::Create("FpsTouch");
+  rig->HiddenInRange = {engine::Ref<GameObject>(touch)};
+  struct Case {
+    int level;
+    bool touchOnAfter;  // after the controller switched both back on
+    bool fpsOnAfter;
+    bool planeOnAfter;
+  };
+  for (Case c : {Case{30, false, false, true}, Case{12, true, true, false}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    touch->SetActive(false);
+    rig->Apply(c.level);
+    EXPECT_FALSE(touch->activeSelf());  // in range switched off, out of range left as it was
+    te.Frames(1);
+    touch->SetActive(true);
+    fps->SetActive(true);
+    plane->SetActive(true);
+    te.Frames(1);
+    EXPECT_EQ(touch->activeSelf(), c.touchOnAfter);
+    EXPECT_EQ(fps->activeSelf(), c.fpsOnAfter);
+    EXPECT_EQ(plane->activeSelf(), c.planeOnAfter);
+  }
+}
+
 // The "GamePlay" scene: the fourth mission flies the plane, the others keep the
 // first-person player.
 class GamePlayRigs : public ::testing::Test {

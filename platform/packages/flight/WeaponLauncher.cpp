@@ -57,6 +57,9 @@ void WeaponLauncher::StartReload() {
 }
 
 bool WeaponLauncher::Shoot() {
+  // A frozen game (time scale 0: behind Play, in a dialog's freeze) fires nothing;
+  // the cooldown would not run down either, so one shot would slip through.
+  if (engine::Time::timeScale() <= 0) return false;
   if (cooldown_ > 0 || reloading()) return false;
   if (!InfinityAmmo && Ammo < 1) {
     StartReload();

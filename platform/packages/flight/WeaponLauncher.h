@@ -31,7 +31,8 @@ class WeaponLauncher : public engine::Component {
   void Start() override;
   void Update() override;
 
-  // Fires once if the weapon is ready; true when a shot went off.
+  // Fires once if the weapon is ready and the game is not frozen; true when a
+  // shot went off.
   bool Shoot();
   bool reloading() const { return reloadLeft_ > 0; }
   // The share of the reload still to run: 1 just after the magazine ran dry,
