@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Transform.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ void Animation::BuildStates() const {
     s.wrapMode = c.wrapMode != WrapMode::Default ? c.wrapMode
                  : wrapMode != WrapMode::Default ? wrapMode
                                                  : WrapMode::Once;
+    if (!c.curves.empty()) s.curves = std::make_shared<const std::vector<ClipCurve>>(c.curves);
     states_.push_back(s);
   };
   add(clip);
@@ -165,11 +167,15 @@ void Animation::Update() {
   Engine* e = Engine::CurrentOrNull();
   if (!e) return;
   const float dt = e->time().deltaTime;
-  for (auto& s : states_) {
+  sampled_.clear();
+  for (size_t i = 0; i < states_.size(); ++i) {
+    AnimationState& s = states_[i];
     if (!s.enabled) continue;
     s.time += dt * s.speed;
     const bool once = s.wrapMode == WrapMode::Once || s.wrapMode == WrapMode::Default;
     if (once && s.length >= 0 && s.time >= s.length) {
+      // A clip that plays once ends on its last pose.
+      if (s.curves && s.weight > 0) sampled_.push_back({i, s.length, s.weight});
       s.enabled = false;
       s.weight = 0.0f;
       s.time = 0.0f;
@@ -200,6 +206,107 @@ void Animation::Update() {
     if (AnimationState* s = State(q.name)) {
       StartState(*s, true);
       s->weight = 1.0f;
+    }
+  }
+  Pose();
+}
+
+void Animation::BindCurves() {
+  for (size_t i = bindings_.size(); i < states_.size(); ++i) {
+    std::vector<int> channelOf;
+    if (const auto& curves = states_[i].curves) {
+      for (const ClipCurve& c : *curves) {
+        Transform* t = c.path.empty() ? transform() : transform()->Find(c.path);
+        if (!t) {
+          log::Error(name() + ": Animation clip \"" + states_[i].name + "\" has no child \"" +
+                     c.path + "\"");
+          channelOf.push_back(-1);
+          continue;
+        }
+        int found = -1;
+        for (size_t k = 0; k < channels_.size(); ++k)
+          if (channels_[k].target.raw() == t && channels_[k].property == c.property)
+            found = static_cast<int>(k);
+        if (found < 0) {
+          Channel ch;
+          ch.target = t;
+          ch.property = c.property;
+          ch.rest = c.property == CurveProperty::LocalScale ? t->localScale() : t->localPosition();
+          ch.restRotation = t->localRotation();
+          found = static_cast<int>(channels_.size());
+          channels_.push_back(ch);
+        }
+        channelOf.push_back(found);
+      }
+    }
+    bindings_.push_back(std::move(channelOf));
+  }
+}
+
+void Animation::Pose() {
+  for (size_t i = 0; i < states_.size(); ++i) {
+    const AnimationState& s = states_[i];
+    if (s.enabled && s.weight > 0)
+      sampled_.push_back({i, WrapClipTime(s.time, s.length, s.wrapMode), s.weight});
+  }
+  if (sampled_.empty()) return;
+  bool curvesPlay = false;
+  for (const Sampled& p : sampled_) curvesPlay = curvesPlay || states_[p.state].curves != nullptr;
+  if (!curvesPlay) {
+    bool restPending = false;
+    for (const Channel& ch : channels_) restPending = restPending || ch.posedLastFrame;
+    if (!restPending) return;
+  }
+  if (bindings_.size() < states_.size()) BindCurves();
+  for (Channel& ch : channels_) {
+    ch.sum = Vector3::zero();
+    ch.rotationSum = {0, 0, 0, 0};
+    ch.weight = 0;
+  }
+  float total = 0;
+  for (const Sampled& p : sampled_) {
+    total += p.weight;
+    const auto& curves = states_[p.state].curves;
+    if (!curves) continue;
+    const std::vector<int>& channelOf = bindings_[p.state];
+    for (size_t c = 0; c < curves->size(); ++c) {
+      if (channelOf[c] < 0) continue;
+      Channel& ch = channels_[static_cast<size_t>(channelOf[c])];
+      const Vector3 v = (*curves)[c].Sample(p.time);
+      if (ch.property == CurveProperty::LocalEulerAngles) {
+        Quaternion q = Quaternion::Euler(v);
+        // q and -q are one turn; add them all on the rest pose's side.
+        const float sign = Quaternion::Dot(q, ch.restRotation) < 0 ? -p.weight : p.weight;
+        ch.rotationSum = {ch.rotationSum.x + q.x * sign, ch.rotationSum.y + q.y * sign,
+                          ch.rotationSum.z + q.z * sign, ch.rotationSum.w + q.w * sign};
+      } else {
+        ch.sum = ch.sum + v * p.weight;
+      }
+      ch.weight += p.weight;
+    }
+  }
+  for (Channel& ch : channels_) {
+    Transform* t = ch.target.get();
+    // A value no playing state moves is left alone, except right after one did:
+    // then it is put back at rest once, so a faded-out clip leaves nothing behind.
+    const bool posed = ch.weight > 0;
+    if (!t || (!posed && !ch.posedLastFrame)) {
+      ch.posedLastFrame = posed;
+      continue;
+    }
+    ch.posedLastFrame = posed;
+    const float restShare = std::max(total - ch.weight, 0.0f);
+    if (ch.property == CurveProperty::LocalEulerAngles) {
+      const Quaternion& r = ch.restRotation;
+      const Quaternion q{ch.rotationSum.x + r.x * restShare, ch.rotationSum.y + r.y * restShare,
+                         ch.rotationSum.z + r.z * restShare, ch.rotationSum.w + r.w * restShare};
+      t->SetLocalRotation(q.Normalized());
+    } else {
+      const Vector3 v = (ch.sum + ch.rest * restShare) * (1.0f / total);
+      if (ch.property == CurveProperty::LocalScale)
+        t->SetLocalScale(v);
+      else
+        t->SetLocalPosition(v);
     }
   }
 }

@@ -1,8 +1,13 @@
 #pragma once
 // Legacy animation: named clips played, cross-faded and queued on one object.
-// Nothing is posed headless; the component keeps each clip's state (time, speed,
-// weight) and a history of the calls, advancing with scaled game time.
+// The component keeps each clip's state (time, speed, weight) and a history of
+// the calls, advancing with scaled game time. Clips with curves pose the
+// object's children each Update: every playing state is sampled at its wrapped
+// time and the states are blended by weight; while a state that moves a child
+// blends with one that does not, the other's share holds the child's rest pose
+// (its local pose when the clip first played). Clips without curves pose nothing.
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +26,8 @@ struct AnimationState {
   float time = 0.0f;
   float weight = 0.0f;
   bool enabled = false;  // playing (or fading out)
+  // The clip's curves as the state was made from it; null for a clip without curves.
+  std::shared_ptr<const std::vector<ClipCurve>> curves;
   float normalizedTime() const { return length > 0 ? time / length : 0.0f; }
 };
 
@@ -70,15 +77,36 @@ class Animation : public Component {
     std::string name;
     QueueMode mode;
   };
+  // One posed value of one transform, shared by every state that animates it.
+  struct Channel {
+    Ref<Transform> target;
+    CurveProperty property = CurveProperty::LocalPosition;
+    Vector3 rest;             // position or scale
+    Quaternion restRotation;  // Euler angles
+    Vector3 sum;              // this frame's weighted values
+    Quaternion rotationSum{0, 0, 0, 0};
+    float weight = 0;
+    bool posedLastFrame = false;
+  };
+  struct Sampled {
+    size_t state = 0;
+    float time = 0;  // clip time, wrapped
+    float weight = 0;
+  };
   void BuildStates() const;
   void Record(const char* op, const std::string& name);
   void StartState(AnimationState& s, bool rewind);
+  void BindCurves();
+  void Pose();
 
   mutable std::deque<AnimationState> states_;  // deque: State() pointers stay valid
   mutable bool built_ = false;
   std::vector<Fade> fades_;
   std::vector<Queued> queue_;
   std::deque<AnimationCall> history_;
+  std::vector<Channel> channels_;
+  std::vector<std::vector<int>> bindings_;  // per state: the channel of each curve, -1 none
+  std::vector<Sampled> sampled_;            // reused each frame
 };
 
 }  // namespace engine

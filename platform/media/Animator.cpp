@@ -44,6 +44,23 @@ int Animator::GetInteger(const std::string& n) const {
   return p ? p->intValue : 0;
 }
 
+bool Animator::ReadParameter(const std::string& n, float& value) const {
+  auto it = params_.find(n);
+  if (it == params_.end()) return false;
+  const AnimatorParameter& p = it->second;
+  switch (p.type) {
+    case AnimatorParameterType::Float:
+      value = p.floatValue;
+      break;
+    case AnimatorParameterType::Int:
+      value = static_cast<float>(p.intValue);
+      break;
+    default:
+      value = p.boolValue ? 1.0f : 0.0f;
+  }
+  return true;
+}
+
 void Animator::Play(const std::string& stateName) {
   state_ = stateName;
   ++plays_;

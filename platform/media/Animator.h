@@ -36,6 +36,9 @@ class Animator : public Component {
   float GetFloat(const std::string& name) const;
   int GetInteger(const std::string& name) const;
   bool HasParameter(const std::string& name) const { return params_.count(name) > 0; }
+  // The parameter as a number whatever its type (bools and triggers 0 or 1);
+  // false when the game has not written it yet.
+  bool ReadParameter(const std::string& name, float& value) const;
   const std::map<std::string, AnimatorParameter>& parameters() const { return params_; }
 
   void Play(const std::string& stateName);

@@ -193,7 +193,8 @@ void NamedAssetFromJson(const Json& j, AssetRef& out, FieldContext* ctx, const c
       throw FieldError("unknown field \"" + k + "\" of " + typeName);
     }
   }
-  if (out.name.empty()) throw FieldError(std::string("an asset of type ") + typeName + " needs a name");
+  if (out.name.empty())
+    throw FieldError(std::string("an asset of type ") + typeName + " needs a name");
 }
 
 void FieldTraits<AnimationClip>::FromJson(const Json& j, AnimationClip& v, FieldContext* ctx) {
@@ -205,6 +206,8 @@ void FieldTraits<AnimationClip>::FromJson(const Json& j, AnimationClip& v, Field
                          FieldTraits<float>::FromJson(value, fresh.length, ctx);
                        } else if (k == "wrapMode") {
                          FieldTraits<WrapMode>::FromJson(value, fresh.wrapMode, ctx);
+                       } else if (k == "curves") {
+                         fresh.curves = ClipCurvesFromJson(value, ctx);
                        } else {
                          return false;
                        }
@@ -220,6 +223,7 @@ Json FieldTraits<AnimationClip>::ToJson(const AnimationClip& v) {
   if (!v.path.empty()) o["path"] = "@" + v.path;
   o["length"] = v.length;
   o["wrapMode"] = FieldTraits<WrapMode>::ToJson(v.wrapMode);
+  if (!v.curves.empty()) o["curves"] = ClipCurvesToJson(v.curves);
   return o;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/Math.h"
 #include "platform/Registry.h"
+#include "platform/media/AnimationCurves.h"
 
 namespace engine {
 
@@ -105,13 +106,14 @@ struct AudioClip : AssetRef {
 
 struct RuntimeAnimatorController : AssetRef {};
 
-enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
-
 // A legacy animation clip. In a scene file either "@anims/Run.anim" (named after
-// the file, 1 second long) or {"name": "Run", "length": 0.8, "wrapMode": "Loop"}.
+// the file, 1 second long) or {"name": "Run", "length": 0.8, "wrapMode": "Loop"},
+// optionally with "curves" that pose the animated object's children
+// (AnimationCurves.h); a clip without curves poses nothing.
 struct AnimationClip : AssetRef {
   float length = 1.0f;
   WrapMode wrapMode = WrapMode::Default;
+  std::vector<ClipCurve> curves;
 };
 
 // Reads an asset written in a scene as null, "@path", a bare name (when

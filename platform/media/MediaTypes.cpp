@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 #include "platform/media/Animation.h"
 #include "platform/media/Animator.h"
+#include "platform/media/AnimatorPose.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
@@ -44,6 +45,21 @@ void ReflectAnimator(TypeBuilder<Animator>& t) {
       .Op("SetTrigger", &Animator::SetTrigger)
       .Op("ResetTrigger", &Animator::ResetTrigger)
       .Op("Play", &Animator::Play);
+}
+
+void ReflectAnimatorPose(TypeBuilder<AnimatorPose>& t) {
+  t.Field("animator", &AnimatorPose::animator)
+      .Field("parameter", &AnimatorPose::parameter)
+      .Field("target", &AnimatorPose::target)
+      .Field("from", &AnimatorPose::from)
+      .Field("to", &AnimatorPose::to)
+      .Field("defaultValue", &AnimatorPose::defaultValue)
+      .Field("positionAt0", &AnimatorPose::positionAt0)
+      .Field("positionAt1", &AnimatorPose::positionAt1)
+      .Field("eulerAt0", &AnimatorPose::eulerAt0)
+      .Field("eulerAt1", &AnimatorPose::eulerAt1)
+      .Field("smoothing", &AnimatorPose::smoothing)
+      .Field("activeWhenTrue", &AnimatorPose::activeWhenTrue);
 }
 
 void ReflectEmission(TypeBuilder<ParticleEmission>& t) {
@@ -109,6 +125,7 @@ void RegisterMediaTypes(Registry& r) {
   r.Component<AudioSource>("AudioSource", &ReflectAudioSource);
   r.Component<Animation>("Animation", &ReflectAnimation);
   r.Component<Animator>("Animator", &ReflectAnimator);
+  r.Component<AnimatorPose>("AnimatorPose", &ReflectAnimatorPose);
   r.Component<ParticleSystem>("ParticleSystem", &ReflectParticleSystem);
   r.Component<Renderer>("Renderer");
   r.Component<MeshRenderer, Renderer>("MeshRenderer", &ReflectMeshRenderer);
