@@ -249,7 +249,11 @@ void Animation::Pose() {
     if (s.enabled && s.weight > 0)
       sampled_.push_back({i, WrapClipTime(s.time, s.length, s.wrapMode), s.weight});
   }
-  if (sampled_.empty()) return;
+  if (sampled_.empty()) {
+    // Nothing plays: the last pose stays, and a clip played later starts from it.
+    for (Channel& ch : channels_) ch.posedLastFrame = false;
+    return;
+  }
   bool curvesPlay = false;
   for (const Sampled& p : sampled_) curvesPlay = curvesPlay || states_[p.state].curves != nullptr;
   if (!curvesPlay) {
@@ -263,11 +267,13 @@ void Animation::Pose() {
     ch.rotationSum = {0, 0, 0, 0};
     ch.weight = 0;
   }
+  // Only clips with curves take part: one without poses nothing, so fading into
+  // it leaves the last pose where it was.
   float total = 0;
   for (const Sampled& p : sampled_) {
-    total += p.weight;
     const auto& curves = states_[p.state].curves;
     if (!curves) continue;
+    total += p.weight;
     const std::vector<int>& channelOf = bindings_[p.state];
     for (size_t c = 0; c < curves->size(); ++c) {
       if (channelOf[c] < 0) continue;
@@ -284,6 +290,10 @@ void Animation::Pose() {
       }
       ch.weight += p.weight;
     }
+  }
+  if (total <= 0) {
+    for (Channel& ch : channels_) ch.posedLastFrame = false;
+    return;
   }
   for (Channel& ch : channels_) {
     Transform* t = ch.target.get();

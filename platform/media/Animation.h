@@ -3,9 +3,11 @@
 // The component keeps each clip's state (time, speed, weight) and a history of
 // the calls, advancing with scaled game time. Clips with curves pose the
 // object's children each Update: every playing state is sampled at its wrapped
-// time and the states are blended by weight; while a state that moves a child
-// blends with one that does not, the other's share holds the child's rest pose
-// (its local pose when the clip first played). Clips without curves pose nothing.
+// time and the states with curves are blended by weight; while a state that
+// moves a value blends with one that does not, the other's share holds the
+// value's rest pose (where it was when first animated), so a cross-fade brings
+// back what only the old clip moved. Clips without curves pose nothing and take
+// no part in the blend.
 #include <deque>
 #include <memory>
 #include <string>

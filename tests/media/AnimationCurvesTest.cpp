@@ -172,6 +172,30 @@ TEST_F(ClipPosing, ClipsWithoutCurvesLeaveTheChildrenAlone) {
   te.Frames(3, 0.1);
   EXPECT_FLOAT_EQ(arm->localPosition().y, 5.0f);
   EXPECT_TRUE(anim->IsPlaying("Wave"));
+
+  // After a clip with curves ended on its last pose, one without keeps that pose.
+  anim->AddClip(
+      Clip("Raise", 0.5f, WrapMode::Once,
+           {Curve("Arm", CurveProperty::LocalPosition, {{0, {0, 0, 0}}, {0.5f, {0, 9, 0}}})}));
+  anim->Play("Raise");
+  te.Frames(6, 0.1);
+  EXPECT_FALSE(anim->IsPlaying("Raise"));
+  EXPECT_FLOAT_EQ(arm->localPosition().y, 9.0f);
+  anim->Play("Wave");
+  te.Frames(3, 0.1);
+  EXPECT_FLOAT_EQ(arm->localPosition().y, 9.0f);
+
+  // Fading into it holds the pose of the clip fading out, to the end.
+  anim->AddClip(Clip("Hold", 1, WrapMode::Loop,
+                     {Curve("Arm", CurveProperty::LocalPosition, {{0, {0, 7, 0}}})}));
+  anim->Play("Hold");
+  te.Frames(1, 0.1);
+  anim->CrossFade("Wave", 0.5f);
+  for (int f = 0; f < 8; ++f) {
+    te.Frames(1, 0.1);
+    EXPECT_NEAR(arm->localPosition().y, 7.0f, 1e-5) << "frame " << f;
+  }
+  EXPECT_FALSE(anim->IsPlaying("Hold"));
 }
 
 TEST_F(ClipPosing, AMissingChildIsOneErrorLineAndTheOtherCurvesStillPose) {
