@@ -10,7 +10,9 @@
 //      .Op("StartGame", &GameManager1::StartGame);
 //   }
 //   registry.Component<GameManager1>("GameManager1", Reflect);
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,6 +20,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -154,13 +157,29 @@ struct FieldTraits<bool> {
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void FromJson(const Json& j, T& v, FieldContext*) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-      v = j.get<T>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(j.get<long long>())) {
-      v = static_cast<T>(j.get<long long>());
+    // A value outside the field's range is an error, not a wrapped number; a float is
+    // range-checked before it is converted (an out-of-range conversion is undefined).
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<unsigned long long>();
+      if (!std::in_range<T>(u)) ThrowFieldError(IntRange(), j);
+      v = static_cast<T>(u);
+    } else if (j.is_number_integer()) {
+      const auto s = j.get<long long>();
+      if (!std::in_range<T>(s)) ThrowFieldError(IntRange(), j);
+      v = static_cast<T>(s);
+    } else if (j.is_number_float()) {
+      const double d = j.get<double>();
+      if (!(d == std::trunc(d) && d > -9.2e18 && d < 9.2e18)) ThrowFieldError("an integer", j);
+      const auto s = static_cast<long long>(d);
+      if (!std::in_range<T>(s)) ThrowFieldError(IntRange(), j);
+      v = static_cast<T>(s);
     } else {
       ThrowFieldError("an integer", j);
     }
+  }
+  static std::string IntRange() {
+    return "an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+           std::to_string(std::numeric_limits<T>::max());
   }
   static Json ToJson(const T& v) { return v; }
   static void Remap(T&, const RefRemap&) {}
@@ -170,7 +189,11 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void FromJson(const Json& j, T& v, FieldContext*) {
     if (!j.is_number()) ThrowFieldError("a number", j);
-    v = j.get<T>();
+    const double d = j.get<double>();
+    // Checked before narrowing: a double beyond the field's range does not convert.
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+      ThrowFieldError("a finite number in range", j);
+    v = static_cast<T>(d);
   }
   static Json ToJson(const T& v) { return v; }
   static void Remap(T&, const RefRemap&) {}

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/PathSafety.h"
 #include "platform/Registry.h"
 
 namespace engine {
@@ -69,6 +70,10 @@ fs::path SafeContentPath(const Engine& engine, const std::string& rel) {
   fs::path full = Absolute(root / p);
   if ((!normal.empty() && *normal.begin() == "..") || !Inside(full, root))
     throw FieldError("the path " + Quote(rel) + " leads outside the content folder");
+  // The shared checks for paths from data (backslashes, drive letters, encoded dots),
+  // on the folded form: a ".." that stays inside is fine here.
+  if (const std::string why = SubPathTextRefusal(normal.generic_string()); !why.empty())
+    throw FieldError("the path " + Quote(rel) + " is refused: " + why);
   return full;
 }
 
@@ -116,6 +121,20 @@ Json ParseText(const std::string& text, const std::string& display) {
     if (size_t at = what.find(": "); at != std::string::npos) what = what.substr(at + 2);
     throw SceneLoadError(display + ":" + std::to_string(line) + ":" + std::to_string(column) +
                          ": JSON syntax error: " + what);
+  } catch (const Json::exception& e) {
+    // A number beyond every type ("1e999") has no position: place it by its text.
+    std::string what = e.what();
+    if (size_t at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+    std::string place;
+    const size_t q = what.find('\'');
+    const size_t q2 = q == std::string::npos ? q : what.find('\'', q + 1);
+    if (q2 != std::string::npos) {
+      if (size_t at = text.find(what.substr(q + 1, q2 - q - 1)); at != std::string::npos) {
+        auto [line, column] = LineColumn(text, at + 1);
+        place = ":" + std::to_string(line) + ":" + std::to_string(column);
+      }
+    }
+    throw SceneLoadError(display + place + ": JSON error: " + what);
   }
   if (!duplicate.empty())
     throw SceneLoadError(display + ": the key " + Quote(duplicate) +
