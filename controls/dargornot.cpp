@@ -1,5 +1,7 @@
 #include "controls/dargornot.h"
 
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/Transform.h"
 #include "platform/packages/VirtualInput.h"
@@ -27,8 +29,16 @@ void dargornot::fixedfun() {
 }
 
 void dargornot::newpos() {
-  const float x = engine::PlayerPrefs::GetFloat("xx");
-  const float y = engine::PlayerPrefs::GetFloat("yy");
+  float x = engine::PlayerPrefs::GetFloat("xx");
+  float y = engine::PlayerPrefs::GetFloat("yy");
+  // A saved coordinate that is not a finite number cannot be a place on the screen: it
+  // counts as never saved (0), so the stick does not vanish for good.
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    engine::Debug::LogError(gameObject()->name() +
+                            ": dargornot: the saved stick position is not finite; using 0 for it");
+    if (!std::isfinite(x)) x = 0.0f;
+    if (!std::isfinite(y)) y = 0.0f;
+  }
   // A missing UI rectangle throws a missing-reference error: one line, frame goes on.
   m_RectTransform->transform()->SetLocalPosition(engine::Vector3(x, y, 0));
   engine::Debug::Log("ani k chal raha hn ");

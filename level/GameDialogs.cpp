@@ -1,6 +1,7 @@
 #include "level/GameDialogs.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "level/GameManager1.h"
@@ -167,7 +168,8 @@ void GameDialogs::Btn_Next() {
   }
   const int c = PlayerPrefs::GetInt(keys::CurrentLevel);
   GlobalScripts::CurrLevelIndex += 1;
-  PlayerPrefs::SetInt(keys::CurrentLevel, c + 1);
+  // The stored level may be anything; the largest one stays where it is rather than wrap.
+  PlayerPrefs::SetInt(keys::CurrentLevel, c < INT_MAX ? c + 1 : c);
   PlayerPrefs::Save();
   engine::SceneManager::LoadScene("GamePlay 7");
   engine::Debug::Log("Next Press");

@@ -1,5 +1,6 @@
 #include "level/GameManager1.h"
 
+#include <climits>
 #include <string>
 
 #include "level/GameDialogs.h"
@@ -126,7 +127,9 @@ void GameManager1::OnRated() {
 }
 
 void GameManager1::OnLater() {
-  PlayerPrefs::SetInt(keys::RateSeen, PlayerPrefs::GetInt(keys::RateSeen, 0) + 1);
+  // The stored count may be anything; the largest one stays where it is rather than wrap.
+  const int seen = PlayerPrefs::GetInt(keys::RateSeen, 0);
+  PlayerPrefs::SetInt(keys::RateSeen, seen < INT_MAX ? seen + 1 : seen);
 }
 
 void GameManager1::OnSuccessRate() {}
