@@ -7,7 +7,9 @@ packages=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libgte
           # the desktop window: SDL2, its TrueType text, OpenGL headers and the game's font
           libsdl2-dev libsdl2-ttf-dev libgl-dev fonts-dejavu-core
           # the render check draws into a virtual X display with Mesa's software OpenGL
-          xvfb xauth libgl1-mesa-dri)
+          xvfb xauth libgl1-mesa-dri
+          # the fuzz targets (tools/fuzz.sh): clang and its libFuzzer and sanitizer runtimes
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
