@@ -6,12 +6,44 @@
 
 namespace engine {
 
+namespace {
+std::vector<Transform*>& ChangedList() {
+  static std::vector<Transform*> changed;
+  return changed;
+}
+}  // namespace
+
+void Transform::Listed() {
+  auto& list = ChangedList();
+  changedSlot_ = static_cast<int32_t>(list.size());
+  list.push_back(this);
+}
+
+void Transform::TakeChanged(std::vector<Transform*>& out) {
+  auto& list = ChangedList();
+  for (Transform* t : list) {
+    t->changedSlot_ = -1;
+    out.push_back(t);
+  }
+  list.clear();
+}
+
+Transform::~Transform() {
+  if (changedSlot_ < 0) return;
+  auto& list = ChangedList();
+  Transform* last = list.back();
+  list[static_cast<size_t>(changedSlot_)] = last;
+  last->changedSlot_ = changedSlot_;
+  list.pop_back();
+}
+
 Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -20,6 +52,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+  Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -46,17 +79,19 @@ void Transform::Translate(const Vector3& d, Space space) {
 
 void Transform::Rotate(const Vector3& eulers, Space space) {
   Quaternion q = Quaternion::Euler(eulers);
-  if (space == Space::Self)
+  if (space == Space::Self) {
     localRotation_ = (localRotation_ * q).Normalized();
-  else
+    Touch();
+  } else
     SetRotation(q * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space space) {
   Quaternion q = Quaternion::AngleAxis(angle, axis);
-  if (space == Space::Self)
+  if (space == Space::Self) {
     localRotation_ = (localRotation_ * q).Normalized();
-  else
+    Touch();
+  } else
     SetRotation(q * rotation());
 }
 
@@ -102,6 +137,7 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::DetachFromParent() {
   BumpHierarchyVersion();
+  Touch();
   if (parent_) {
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -129,6 +165,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     parent->children_.push_back(this);
     BumpHierarchyVersion();
+    Touch();
   } else if (Scene* s = go->scene()) {
     s->AddRoot(go);
   }
@@ -138,6 +175,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    Touch();
   }
   if (Scene* s = go->scene(); s && s->live() && s->engine()) s->engine()->PropagateActive(go);
 }

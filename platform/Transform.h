@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent, and the
 // object's place in the hierarchy. Every object has exactly one.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,13 +16,25 @@ enum class Space { World, Self };
 class Transform : public Component {
  public:
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q.Normalized();
+    Touch();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(const Vector3& e) {
+    localRotation_ = Quaternion::Euler(e);
+    Touch();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Touch();
+  }
 
   Vector3 position() const;
   void SetPosition(const Vector3& p);
@@ -63,18 +77,44 @@ class Transform : public Component {
   Transform* Find(const std::string& path) const;
   bool IsChildOf(const Transform* other) const;
 
+  // Change tracking, for caches of what follows from an object's placement (such
+  // as collider bounds). Every write of the local position, rotation or scale and
+  // every change of parent stamps the transform from one process-wide counter.
+  uint64_t changeStamp() const { return stamp_; }
+  // The newest stamp of this transform and its ancestors: the world placement is
+  // unchanged since a moment when this was no greater than the counter then.
+  uint64_t worldChangeStamp() const {
+    uint64_t s = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);
+    return s;
+  }
+  static uint64_t ChangeCounter() { return counter_; }
+  // Moves the transforms written since the last call into `out` (each once, in
+  // no particular order). Destroyed transforms leave the list as they go. The
+  // physics broad phase is its one reader.
+  static void TakeChanged(std::vector<Transform*>& out);
+  ~Transform() override;
+
  private:
   friend class GameObject;
   friend class Scene;
   friend class Engine;
   void DetachFromParent();
   std::vector<Transform*>& SiblingList();
+  void Touch() {
+    stamp_ = ++counter_;
+    if (changedSlot_ < 0) Listed();
+  }
+  void Listed();
 
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t stamp_ = 0;
+  int32_t changedSlot_ = -1;  // place in the changed list, -1 when not in it
+  static inline uint64_t counter_ = 0;
 };
 
 }  // namespace engine

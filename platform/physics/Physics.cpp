@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <unordered_map>
 
 #include "platform/Registry.h"
 #include "platform/Transform.h"
@@ -90,7 +91,8 @@ bool RayCapsule(const Vector3& o, const Vector3& d, float maxDistance, const Wor
       if (t >= 0 && y > 0 && y < baba && t < best) best = t;
     }
   }
-  if (best > maxDistance) return false;
+  // Nothing met (best still infinite) is a miss even for an unbounded ray.
+  if (best == kInf || best > maxDistance) return false;
   distance = best;
   Vector3 p = o + d * best;
   normal = (p - ClosestOnSegment(c.a, c.b, p)).normalized();
@@ -118,6 +120,253 @@ bool InMask(const Collider* c, int mask) {
 
 }  // namespace
 
+// ---- broad phase ----
+
+// A uniform grid of world cells, each listing the colliders whose world boxes
+// reach into it; colliders too large for it (or not finite) are in one list met
+// by every query. Entries are refreshed lazily before a query: colliders whose
+// transform (or an ancestor's) was written since, newly enabled ones, and once a
+// frame every collider, for shape sizes written by code.
+struct BroadPhase {
+  static constexpr float kCell = 4.0f;
+  static constexpr int64_t kMaxCells = 512;   // more: filed as large
+  static constexpr int32_t kLimit = 1 << 20;  // cell coordinates stay within +-kLimit
+
+  std::unordered_map<uint64_t, uint32_t> index;  // cell key -> cells
+  std::vector<std::vector<Collider*>> cells;
+  std::vector<Collider*> large;
+  std::vector<Collider*> dirty;
+  std::unordered_map<const Transform*, std::vector<Collider*>> hosts;
+  std::vector<Transform*> changed;                  // scratch
+  int32_t lo[3] = {0, 0, 0}, hi[3] = {-1, -1, -1};  // cells ever used
+  const Engine* sweptEngine = nullptr;
+  int sweptFrame = -1;
+  uint32_t mark = 0;
+
+  static uint64_t Key(int32_t x, int32_t y, int32_t z) {
+    auto u = [](int32_t v) { return static_cast<uint64_t>(static_cast<uint32_t>(v + kLimit)); };
+    return u(x) | (u(y) << 21) | (u(z) << 42);
+  }
+  static int32_t CellOf(double v) {
+    const double c = std::floor(v / kCell);
+    return static_cast<int32_t>(
+        std::clamp(c, -static_cast<double>(kLimit), static_cast<double>(kLimit - 1)));
+  }
+  std::vector<Collider*>* Cell(int32_t x, int32_t y, int32_t z) {
+    auto it = index.find(Key(x, y, z));
+    return it == index.end() ? nullptr : &cells[it->second];
+  }
+  std::vector<Collider*>& CellOrNew(int32_t x, int32_t y, int32_t z) {
+    auto [it, added] = index.try_emplace(Key(x, y, z), static_cast<uint32_t>(cells.size()));
+    if (added) cells.emplace_back();
+    return cells[it->second];
+  }
+
+  void MarkDirty(Collider* c) {
+    if (c->dirtySlot_ >= 0) return;
+    c->dirtySlot_ = static_cast<int32_t>(dirty.size());
+    dirty.push_back(c);
+  }
+  void Add(Collider* c) {
+    c->host_ = c->transform();
+    hosts[c->host_].push_back(c);
+    MarkDirty(c);
+  }
+  void Remove(Collider* c) {
+    Unfile(c);
+    if (c->dirtySlot_ >= 0) {
+      Collider* last = dirty.back();
+      dirty[static_cast<size_t>(c->dirtySlot_)] = last;
+      last->dirtySlot_ = c->dirtySlot_;
+      dirty.pop_back();
+      c->dirtySlot_ = -1;
+    }
+    if (auto it = hosts.find(c->host_); it != hosts.end()) {
+      auto& v = it->second;
+      v.erase(std::remove(v.begin(), v.end(), c), v.end());
+      if (v.empty()) hosts.erase(it);
+    }
+  }
+  static void Erase(std::vector<Collider*>& v, Collider* c) {
+    auto it = std::find(v.begin(), v.end(), c);
+    if (it == v.end()) return;
+    *it = v.back();
+    v.pop_back();
+  }
+  void Unfile(Collider* c) {
+    if (!c->filed_) return;
+    c->filed_ = false;
+    if (c->large_) {
+      Erase(large, c);
+      return;
+    }
+    for (int32_t z = c->cellLo_[2]; z <= c->cellHi_[2]; ++z)
+      for (int32_t y = c->cellLo_[1]; y <= c->cellHi_[1]; ++y)
+        for (int32_t x = c->cellLo_[0]; x <= c->cellHi_[0]; ++x)
+          if (auto* cell = Cell(x, y, z)) Erase(*cell, c);
+  }
+  // The cells a box reaches into, widened a little so that a ray walked through
+  // the grid in floating point never skips a cell the box touches.
+  static bool Range(const Bounds& b, int32_t clo[3], int32_t chi[3]) {
+    int64_t count = 1;
+    for (int i = 0; i < 3; ++i) {
+      const double mn = Get(b.min, i), mx = Get(b.max, i);
+      if (!std::isfinite(mn) || !std::isfinite(mx) || mn > mx) return false;
+      const double pad = 1e-3 + 1e-5 * std::max(std::fabs(mn), std::fabs(mx));
+      clo[i] = CellOf(mn - pad);
+      chi[i] = CellOf(mx + pad);
+      count *= static_cast<int64_t>(chi[i]) - clo[i] + 1;
+      if (count > kMaxCells) return false;
+    }
+    return true;
+  }
+  void File(Collider* c) {
+    const Bounds& b = c->worldBounds();
+    int32_t clo[3], chi[3];
+    const bool fits = Range(b, clo, chi);
+    if (c->filed_ && c->large_ == !fits &&
+        (!fits || (std::equal(clo, clo + 3, c->cellLo_) && std::equal(chi, chi + 3, c->cellHi_))))
+      return;
+    Unfile(c);
+    c->filed_ = true;
+    c->large_ = !fits;
+    if (!fits) {
+      large.push_back(c);
+      return;
+    }
+    const bool first = hi[0] < lo[0];
+    for (int i = 0; i < 3; ++i) {
+      c->cellLo_[i] = clo[i];
+      c->cellHi_[i] = chi[i];
+      lo[i] = first ? clo[i] : std::min(lo[i], clo[i]);
+      hi[i] = first ? chi[i] : std::max(hi[i], chi[i]);
+    }
+    for (int32_t z = clo[2]; z <= chi[2]; ++z)
+      for (int32_t y = clo[1]; y <= chi[1]; ++y)
+        for (int32_t x = clo[0]; x <= chi[0]; ++x) CellOrNew(x, y, z).push_back(c);
+  }
+  void MarkSubtree(Transform* t) {
+    if (auto it = hosts.find(t); it != hosts.end())
+      for (Collider* c : it->second) MarkDirty(c);
+    for (Transform* child : t->children()) MarkSubtree(child);
+  }
+  // Brings every entry up to date.
+  void Sync() {
+    changed.clear();
+    Transform::TakeChanged(changed);
+    if (!hosts.empty())
+      for (Transform* t : changed) MarkSubtree(t);
+    if (const Engine* e = Engine::CurrentOrNull();
+        e && (e != sweptEngine || e->time().frameCount != sweptFrame)) {
+      sweptEngine = e;
+      sweptFrame = e->time().frameCount;
+      for (Collider* c : Collider::All()) MarkDirty(c);
+    }
+    for (Collider* c : dirty) {
+      c->dirtySlot_ = -1;
+      File(c);
+    }
+    dirty.clear();
+  }
+  uint32_t NextMark() {
+    if (++mark == 0) {  // wrapped: forget every old mark
+      for (Collider* c : Collider::All()) c->mark_ = 0;
+      mark = 1;
+    }
+    return mark;
+  }
+  // Every collider whose cells meet the box (and every large one), each once, in
+  // enable order. A superset: callers test the boxes themselves.
+  void Near(const Bounds& box, std::vector<Collider*>& out) {
+    Sync();
+    out.clear();
+    const uint32_t m = NextMark();
+    out.insert(out.end(), large.begin(), large.end());
+    int32_t clo[3], chi[3];
+    bool walk = hi[0] >= lo[0];
+    int64_t count = 1;
+    for (int i = 0; walk && i < 3; ++i) {
+      const double mn = Get(box.min, i), mx = Get(box.max, i);
+      if (std::isnan(mn) || std::isnan(mx)) {
+        walk = false;
+        break;
+      }
+      clo[i] = std::max(lo[i], CellOf(mn));
+      chi[i] = std::min(hi[i], CellOf(mx));
+      if (clo[i] > chi[i]) walk = false;
+      count *= static_cast<int64_t>(chi[i]) - clo[i] + 1;
+    }
+    if (walk && count > static_cast<int64_t>(Collider::All().size()) * 2 + 64) {
+      // Cheaper to take everyone than to visit that many cells.
+      out.assign(Collider::All().begin(), Collider::All().end());
+      return;
+    }
+    for (Collider* c : out) c->mark_ = m;
+    if (walk)
+      for (int32_t z = clo[2]; z <= chi[2]; ++z)
+        for (int32_t y = clo[1]; y <= chi[1]; ++y)
+          for (int32_t x = clo[0]; x <= chi[0]; ++x)
+            if (auto* cell = Cell(x, y, z))
+              for (Collider* c : *cell)
+                if (c->mark_ != m) {
+                  c->mark_ = m;
+                  out.push_back(c);
+                }
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->slot_ < b->slot_; });
+  }
+  // Walks the cells along the ray o + d t for t in [0, maxT], nearest first:
+  // visit(cell, entry t) returns false to stop. Returns false when the walk was
+  // not made because it would cross more cells than there are colliders.
+  template <class F>
+  bool Walk(const Vector3& o, const Vector3& d, float maxT, F&& visit) {
+    if (hi[0] < lo[0]) return true;
+    const Bounds region{Vector3{lo[0] * kCell, lo[1] * kCell, lo[2] * kCell},
+                        Vector3{(hi[0] + 1) * kCell, (hi[1] + 1) * kCell, (hi[2] + 1) * kCell}};
+    float t0 = 0, t1 = maxT;
+    if (!ClipRayToBounds(o, d, region, t0, t1)) return true;
+    double span = 3;
+    for (int i = 0; i < 3; ++i) span += (t1 - t0) * std::fabs(Get(d, i)) / kCell;
+    if (span > static_cast<double>(Collider::All().size()) * 2 + 64) return false;
+    int32_t cell[3], step[3];
+    double tMax[3], tDelta[3];
+    for (int i = 0; i < 3; ++i) {
+      const double oi = Get(o, i), di = Get(d, i);
+      cell[i] = std::clamp(CellOf(oi + di * t0), lo[i], hi[i]);
+      if (di > 0) {
+        step[i] = 1;
+        tMax[i] = ((cell[i] + 1) * static_cast<double>(kCell) - oi) / di;
+        tDelta[i] = kCell / di;
+      } else if (di < 0) {
+        step[i] = -1;
+        tMax[i] = (cell[i] * static_cast<double>(kCell) - oi) / di;
+        tDelta[i] = -kCell / di;
+      } else {
+        step[i] = 0;
+        tMax[i] = tDelta[i] = std::numeric_limits<double>::infinity();
+      }
+    }
+    double entry = t0;
+    for (;;) {
+      if (auto* c = Cell(cell[0], cell[1], cell[2]))
+        if (!visit(*c, static_cast<float>(entry))) return true;
+      const int a = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
+      entry = tMax[a];
+      if (!(entry <= t1)) return true;
+      cell[a] += step[a];
+      if (cell[a] < lo[a] || cell[a] > hi[a]) return true;
+      tMax[a] += tDelta[a];
+    }
+  }
+};
+
+namespace {
+BroadPhase& Grid() {
+  static BroadPhase grid;
+  return grid;
+}
+}  // namespace
+
 // ---- Collider ----
 
 bool Collider::participating() const { return slot_ >= 0; }
@@ -126,10 +375,12 @@ void Collider::OnEnable() {
   if (slot_ >= 0) return;
   slot_ = static_cast<int32_t>(Live().size());
   Live().push_back(this);
+  Grid().Add(this);
 }
 
 void Collider::OnDisable() {
   if (slot_ < 0) return;
+  Grid().Remove(this);
   auto& live = Live();
   // Keep the enable order: queries and events run in a deterministic sequence.
   live.erase(live.begin() + slot_);
@@ -141,6 +392,46 @@ void Collider::OnDisable() {
 Collider::~Collider() { Collider::OnDisable(); }
 
 const std::vector<Collider*>& Collider::All() { return Live(); }
+
+const Bounds& Collider::worldBounds() const {
+  ShapeKey key;
+  if (!KeyOf(key)) {
+    kept_ = bounds();
+    return kept_;
+  }
+  if (hasKept_ && key == keptKey_ && transform()->worldChangeStamp() <= keptAt_) return kept_;
+  keptAt_ = Transform::ChangeCounter();
+  kept_ = bounds();
+  keptKey_ = key;
+  hasKept_ = true;
+  return kept_;
+}
+
+bool BoxCollider::KeyOf(ShapeKey& key) const {
+  key.center = center;
+  key.size[0] = size.x;
+  key.size[1] = size.y;
+  key.size[2] = size.z;
+  return true;
+}
+bool SphereCollider::KeyOf(ShapeKey& key) const {
+  key.center = center;
+  key.size[0] = radius;
+  return true;
+}
+bool CapsuleCollider::KeyOf(ShapeKey& key) const {
+  key.center = center;
+  key.size[0] = radius;
+  key.size[1] = height;
+  key.size[2] = static_cast<float>(direction);
+  return true;
+}
+bool CharacterController::KeyOf(ShapeKey& key) const {
+  key.center = center;
+  key.size[0] = radius;
+  key.size[1] = height;
+  return true;
+}
 
 // ---- BoxCollider ----
 
@@ -385,10 +676,13 @@ int CharacterController::Move(const Vector3& motion) {
     const float margin = cap.radius + kSkin + std::fabs(radius);
     const Vector3 m{margin, margin, margin};
     const Vector3 a = cap.a + motion, b = cap.b + motion;
-    Bounds region{Vector3{std::min({cap.a.x, cap.b.x, a.x, b.x}), std::min({cap.a.y, cap.b.y, a.y, b.y}),
-                          std::min({cap.a.z, cap.b.z, a.z, b.z})} - m,
-                  Vector3{std::max({cap.a.x, cap.b.x, a.x, b.x}), std::max({cap.a.y, cap.b.y, a.y, b.y}),
-                          std::max({cap.a.z, cap.b.z, a.z, b.z})} + m};
+    Bounds region{
+        Vector3{std::min({cap.a.x, cap.b.x, a.x, b.x}), std::min({cap.a.y, cap.b.y, a.y, b.y}),
+                std::min({cap.a.z, cap.b.z, a.z, b.z})} -
+            m,
+        Vector3{std::max({cap.a.x, cap.b.x, a.x, b.x}), std::max({cap.a.y, cap.b.y, a.y, b.y}),
+                std::max({cap.a.z, cap.b.z, a.z, b.z})} +
+            m};
     Gather(region);
   }
   for (int i = 0; i < steps; ++i) {
@@ -403,9 +697,13 @@ int CharacterController::Move(const Vector3& motion) {
 
 void CharacterController::Gather(const Bounds& region) {
   region_ = region;
-  candidates_.clear();
-  for (Collider* other : Collider::All())
-    if (other != this && other->bounds().Intersects(region)) candidates_.push_back(other);
+  Grid().Near(region, candidates_);
+  candidates_.erase(std::remove_if(candidates_.begin(), candidates_.end(),
+                                   [&](Collider* other) {
+                                     return other == this ||
+                                            !other->worldBounds().Intersects(region);
+                                   }),
+                    candidates_.end());
 }
 
 int CharacterController::Resolve(Vector3& pos) {
@@ -422,11 +720,12 @@ int CharacterController::Resolve(Vector3& pos) {
     }
     for (Collider* other : candidates_) {
       if (other == this || other->isTrigger || other->gameObject() == gameObject()) continue;
-      if (!other->bounds().Intersects(near)) continue;
+      if (!other->worldBounds().Intersects(near)) continue;
       Vector3 push{};
-      if (auto* ground = dynamic_cast<Terrain*>(other)) {
+      if (other->ground_) {
+        auto* ground = static_cast<Terrain*>(other);
         // Ground is met from above: the capsule's bottom rests on the height under it.
-        Bounds gb = ground->bounds();
+        const Bounds& gb = ground->worldBounds();
         if (cap.a.x < gb.min.x || cap.a.x > gb.max.x || cap.a.z < gb.min.z || cap.a.z > gb.max.z)
           continue;
         float gap = cap.a.y - cap.radius - ground->SampleHeight(cap.a);
@@ -471,26 +770,54 @@ int CharacterController::Resolve(Vector3& pos) {
 
 // ---- Physics ----
 
+namespace {
+std::vector<Collider*>& Scratch() {
+  static std::vector<Collider*> scratch;
+  return scratch;
+}
+}  // namespace
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                       RaycastHit& hit, int layerMask, bool hitTriggers) {
   // The nearest of what RaycastAll finds (the first in enable order among equals),
-  // without collecting and sorting them all.
+  // without collecting and sorting them all: the grid is walked nearest cell
+  // first and the walk stops past the nearest hit so far.
   const Vector3 d = direction.normalized();
   if (d.sqrMagnitude() == 0 || !(maxDistance >= 0)) return false;
+  BroadPhase& grid = Grid();
+  grid.Sync();
   bool found = false;
   RaycastHit best;
-  for (Collider* c : Collider::All()) {
-    if ((c->isTrigger && !hitTriggers) || !InMask(c, layerMask)) continue;
+  auto test = [&](Collider* c) {
+    if ((c->isTrigger && !hitTriggers) || !InMask(c, layerMask)) return;
     const float reach = found ? best.distance : maxDistance;
-    if (!RayBounds(origin, d, reach, c->bounds())) continue;
+    if (!RayBounds(origin, d, reach, c->worldBounds())) return;
     RaycastHit h;
-    if (!c->RaycastShape(origin, d, reach, h.distance, h.normal)) continue;
-    if (found && !(h.distance < best.distance)) continue;
+    if (!c->RaycastShape(origin, d, reach, h.distance, h.normal)) return;
+    if (found && !(h.distance < best.distance ||
+                   (h.distance == best.distance && c->slot() < best.collider->slot())))
+      return;
     h.point = origin + d * h.distance;
     h.collider = c;
     best = h;
     found = true;
-  }
+  };
+  for (Collider* c : grid.large) test(c);
+  const uint32_t m = grid.NextMark();
+  const bool walked =
+      grid.Walk(origin, d, maxDistance, [&](std::vector<Collider*>& cell, float entry) {
+        // Whatever is hit further on lies in a later cell, entered after the nearest hit.
+        if (found && entry > best.distance) return false;
+        for (Collider* c : cell)
+          if (c->mark_ != m) {
+            c->mark_ = m;
+            test(c);
+          }
+        return true;
+      });
+  if (!walked)
+    for (Collider* c : Collider::All())
+      if (!c->large_) test(c);
   if (found) hit = best;
   return found;
 }
@@ -504,9 +831,25 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
   std::vector<RaycastHit> out;
   Vector3 d = direction.normalized();
   if (d.sqrMagnitude() == 0 || !(maxDistance >= 0)) return out;
-  for (Collider* c : Collider::All()) {
+  BroadPhase& grid = Grid();
+  grid.Sync();
+  std::vector<Collider*>& near = Scratch();
+  near.assign(grid.large.begin(), grid.large.end());
+  const uint32_t m = grid.NextMark();
+  const bool walked = grid.Walk(origin, d, maxDistance, [&](std::vector<Collider*>& cell, float) {
+    for (Collider* c : cell)
+      if (c->mark_ != m) {
+        c->mark_ = m;
+        near.push_back(c);
+      }
+    return true;
+  });
+  if (!walked) near.assign(Collider::All().begin(), Collider::All().end());
+  std::sort(near.begin(), near.end(),
+            [](const Collider* a, const Collider* b) { return a->slot() < b->slot(); });
+  for (Collider* c : near) {
     if ((c->isTrigger && !hitTriggers) || !InMask(c, layerMask)) continue;
-    if (!RayBounds(origin, d, maxDistance, c->bounds())) continue;
+    if (!RayBounds(origin, d, maxDistance, c->worldBounds())) continue;
     RaycastHit h;
     if (!c->RaycastShape(origin, d, maxDistance, h.distance, h.normal)) continue;
     h.point = origin + d * h.distance;
@@ -523,16 +866,18 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
                                               bool hitTriggers) {
   std::vector<Collider*> out;
   Bounds box{center - Vector3{radius, radius, radius}, center + Vector3{radius, radius, radius}};
-  for (Collider* c : Collider::All()) {
+  std::vector<Collider*>& near = Scratch();
+  Grid().Near(box, near);
+  for (Collider* c : near) {
     if ((c->isTrigger && !hitTriggers) || !InMask(c, layerMask)) continue;
-    if (!c->bounds().Intersects(box)) continue;
+    if (!c->worldBounds().Intersects(box)) continue;
     if ((c->ClosestPoint(center) - center).magnitude() <= radius) out.push_back(c);
   }
   return out;
 }
 
 bool Physics::Overlap(const Collider& a, const Collider& b, Vector3* point, Vector3* normal) {
-  Bounds ba = a.bounds(), bb = b.bounds();
+  const Bounds &ba = a.worldBounds(), &bb = b.worldBounds();
   if (!ba.Intersects(bb)) return false;
   // Alternating projection between the two convex shapes: it reaches a common
   // point when they touch.
@@ -564,7 +909,7 @@ std::vector<std::pair<Collider*, Collider*>> Physics::BroadPhasePairs() {
   };
   std::vector<Item> items;
   items.reserve(Collider::All().size());
-  for (Collider* c : Collider::All()) items.push_back({c, c->bounds()});
+  for (Collider* c : Collider::All()) items.push_back({c, c->worldBounds()});
   std::stable_sort(items.begin(), items.end(),
                    [](const Item& p, const Item& q) { return p.b.min.x < q.b.min.x; });
   std::vector<std::pair<Collider*, Collider*>> pairs;

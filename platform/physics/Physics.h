@@ -39,6 +39,9 @@ class Collider : public Component {
 
   // World-space box around the shape (position, rotation and scale of the object).
   virtual Bounds bounds() const = 0;
+  // bounds(), kept until the placement of the object (or of an ancestor) or the
+  // shape's own sizes change. Queries and contacts read this one.
+  const Bounds& worldBounds() const;
   // Entry distance of a ray (unit direction) in [0, maxDistance], with the outward
   // normal there. A ray that starts inside the shape does not hit it.
   virtual bool RaycastShape(const Vector3& origin, const Vector3& dir, float maxDistance,
@@ -56,9 +59,41 @@ class Collider : public Component {
 
   // The colliders currently taking part, in the order they were enabled.
   static const std::vector<Collider*>& All();
+  // Place in All() (enable order), -1 when not taking part.
+  int32_t slot() const { return slot_; }
+
+ protected:
+  // What, besides the placement, the world box follows from: the local offset
+  // and up to four sizes of the shape.
+  struct ShapeKey {
+    Vector3 center{};
+    float size[4] = {0, 0, 0, 0};
+    bool operator==(const ShapeKey&) const = default;
+  };
+  // Fills the key and returns true when the box may be kept between calls; the
+  // default keeps nothing and asks bounds() every time.
+  virtual bool KeyOf(ShapeKey& key) const {
+    (void)key;
+    return false;
+  }
+  bool ground_ = false;  // a Terrain: met from above by character controllers
 
  private:
+  friend class CharacterController;
+  friend class Physics;
+  friend struct BroadPhase;
   int32_t slot_ = -1;
+  // The kept world box.
+  mutable Bounds kept_{};
+  mutable ShapeKey keptKey_{};
+  mutable uint64_t keptAt_ = 0;
+  mutable bool hasKept_ = false;
+  // Broad-phase entry: the grid cells it is filed in, or the list of large ones.
+  const Transform* host_ = nullptr;
+  int32_t cellLo_[3] = {0, 0, 0}, cellHi_[3] = {-1, -1, -1};
+  bool filed_ = false, large_ = false;
+  int32_t dirtySlot_ = -1;
+  uint32_t mark_ = 0;
 };
 
 class BoxCollider : public Collider {
@@ -68,6 +103,9 @@ class BoxCollider : public Collider {
   bool RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
                     Vector3& normal) const override;
   Vector3 ClosestPoint(const Vector3& p) const override;
+
+ protected:
+  bool KeyOf(ShapeKey& key) const override;
 };
 
 class SphereCollider : public Collider {
@@ -77,6 +115,9 @@ class SphereCollider : public Collider {
   bool RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
                     Vector3& normal) const override;
   Vector3 ClosestPoint(const Vector3& p) const override;
+
+ protected:
+  bool KeyOf(ShapeKey& key) const override;
 };
 
 // A segment swept by a sphere, in world space.
@@ -95,6 +136,9 @@ class CapsuleCollider : public Collider {
   bool RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
                     Vector3& normal) const override;
   Vector3 ClosestPoint(const Vector3& p) const override;
+
+ protected:
+  bool KeyOf(ShapeKey& key) const override;
 };
 
 // Ground from a square grid of heights (0..1 of size.y), bilinear between
@@ -102,6 +146,7 @@ class CapsuleCollider : public Collider {
 // object's position only (terrains are neither rotated nor scaled).
 class Terrain : public Collider {
  public:
+  Terrain() { ground_ = true; }
   Vector3 size{100, 10, 100};  // x and z extent from the object's position, y = full height
   int resolution = 0;          // samples per side (>= 2 for a height field)
   std::vector<float> heights;  // resolution * resolution, row by row along z
@@ -154,6 +199,9 @@ class CharacterController : public Collider {
                     Vector3& normal) const override;
   Vector3 ClosestPoint(const Vector3& p) const override;
 
+ protected:
+  bool KeyOf(ShapeKey& key) const override;
+
  private:
   int Resolve(Vector3& pos);
   // The colliders whose bounds touch `region`, in enable order: one scan per move
@@ -182,6 +230,9 @@ struct RaycastHit {
 class Physics {
  public:
   static constexpr int kAllLayers = -1;
+  // Queries go through a broad phase: a uniform grid of world cells holding the
+  // colliders whose world boxes reach into them (very large ones are met by every
+  // query). Results are those of testing every collider, in the same order.
   // Nearest hit along the ray within maxDistance. Triggers only when asked.
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                       RaycastHit& hit, int layerMask = kAllLayers, bool hitTriggers = false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/physics/Physics.h"
@@ -101,6 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {0, 0.9f, -std::sqrt(1 - 0.81f)}},
         RayCase{"capsule", {0, 2.1f, 0}, {0, 0, 1}, 100, false, 0, {}},
         RayCase{"capsule", {0, 0, 5}, {1, 0, 0}, 100, false, 0, {}},  // starts inside
+        // Through the corner of its box, past the rounded top, with no length limit.
+        RayCase{"capsule",
+                {0.9f, 1.9f, 0},
+                {0, 0, 1},
+                std::numeric_limits<float>::infinity(),
+                false,
+                0,
+                {}},
         RayCase{"terrain", {3, 10, 4}, {0, -1, 0}, 100, true, 10, {0, 1, 0}},
         RayCase{"terrain", {0, 10, 0}, {1, -1, 0}, 100, true, std::sqrt(200.0f), {0, 1, 0}},
         RayCase{"terrain", {0, 10, 0}, {0, 1, 0}, 100, false, 0, {}},
