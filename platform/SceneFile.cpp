@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/Engine.h"
@@ -57,7 +58,8 @@ std::string DisplayName(const fs::path& file, const Engine& engine) {
 
 // A content-relative path from a file, checked so that it cannot leave the content
 // folder (no absolute paths, no "..", no link pointing out). Throws FieldError.
-fs::path SafeContentPath(const Engine& engine, const std::string& rel) {
+// `root` is the content folder, absolute and canonical.
+fs::path SafeContentPath(const fs::path& root, const std::string& rel) {
   if (rel.empty()) throw FieldError("empty path");
   for (unsigned char ch : rel)
     if (ch < 0x20 || ch == 0x7f)
@@ -66,7 +68,6 @@ fs::path SafeContentPath(const Engine& engine, const std::string& rel) {
   if (p.has_root_name() || p.has_root_directory())
     throw FieldError("the path " + Quote(rel) + " must be relative to the content folder");
   fs::path normal = p.lexically_normal();
-  fs::path root = Absolute(engine.config().contentDir);
   fs::path full = Absolute(root / p);
   if ((!normal.empty() && *normal.begin() == "..") || !Inside(full, root))
     throw FieldError("the path " + Quote(rel) + " leads outside the content folder");
@@ -76,6 +77,46 @@ fs::path SafeContentPath(const Engine& engine, const std::string& rel) {
     throw FieldError("the path " + Quote(rel) + " is refused: " + why);
   return full;
 }
+
+fs::path SafeContentPath(const Engine& engine, const std::string& rel) {
+  return SafeContentPath(Absolute(engine.config().contentDir), rel);
+}
+
+// The checked content paths of one file's build: a level names the same few sounds
+// and prefabs hundreds of times, and each check walks the file system.
+class ContentPaths {
+ public:
+  explicit ContentPaths(const Engine& engine) : engine_(engine) {}
+  fs::path Resolve(const std::string& rel) {
+    auto [it, added] = checked_.try_emplace(rel);
+    Checked& c = it->second;
+    if (added) {
+      if (!rootKnown_) {
+        root_ = Absolute(engine_.config().contentDir);
+        rootKnown_ = true;
+      }
+      try {
+        c.full = SafeContentPath(root_, rel);
+      } catch (const FieldError& e) {
+        c.refusal = e.what();
+        c.refused = true;
+      }
+    }
+    if (c.refused) throw FieldError(c.refusal);
+    return c.full;
+  }
+
+ private:
+  struct Checked {
+    fs::path full;
+    std::string refusal;
+    bool refused = false;
+  };
+  const Engine& engine_;
+  fs::path root_;
+  bool rootKnown_ = false;
+  std::unordered_map<std::string, Checked> checked_;
+};
 
 std::pair<size_t, size_t> LineColumn(const std::string& text, size_t byte) {
   size_t pos = std::min(byte > 0 ? byte - 1 : 0, text.size());
@@ -176,12 +217,15 @@ std::vector<std::pair<PrefabKey, std::string>>& PrefabsLoading() {
 
 }  // namespace
 
+// A prefab by its checked absolute path.
+GameObject* LoadPrefabAt(const fs::path& full, Engine& engine);
+
 // Builds one file's objects: pass one creates every object and component (so
 // "#id" may point forward), pass two sets the component fields.
 class SceneBuilder final : public FieldContext {
  public:
   SceneBuilder(Engine& engine, Scene& scene, std::string display)
-      : engine_(engine), scene_(scene), display_(std::move(display)) {}
+      : engine_(engine), scene_(scene), display_(std::move(display)), paths_(engine) {}
 
   void Build(const Json& doc) {
     if (!doc.is_object()) Fail("", "expected {\"objects\": [...]}, found " + JsonKind(doc));
@@ -209,16 +253,16 @@ class SceneBuilder final : public FieldContext {
   }
 
   GameObject* Prefab(const std::string& path) override {
-    SafeContentPath(engine_, path);
+    const fs::path full = paths_.Resolve(path);
     try {
-      return LoadPrefab(path, engine_);
+      return LoadPrefabAt(full, engine_);
     } catch (const SceneLoadError& e) {
       throw FieldError(e.what());
     }
   }
 
   std::string ContentPath(const std::string& path) override {
-    return SafeContentPath(engine_, path).string();
+    return paths_.Resolve(path).string();
   }
 
  private:
@@ -386,6 +430,7 @@ class SceneBuilder final : public FieldContext {
   Engine& engine_;
   Scene& scene_;
   std::string display_;
+  ContentPaths paths_;
   std::vector<ObjectEntry> objects_;
   std::vector<ComponentEntry> components_;
   std::map<std::string, size_t> ids_;
@@ -415,6 +460,10 @@ GameObject* LoadPrefab(const std::string& path, Engine& engine) {
   } catch (const FieldError& e) {
     throw SceneLoadError(path + ": " + e.what());
   }
+  return LoadPrefabAt(full, engine);
+}
+
+GameObject* LoadPrefabAt(const fs::path& full, Engine& engine) {
   const PrefabKey key{&engine, full.string()};
   auto& cache = PrefabCache();
   if (auto it = cache.find(key); it != cache.end()) {
