@@ -434,6 +434,28 @@ TEST_F(StoredLevelValues, NextAfterALevelOutsideTheTableMovesOnWithoutWrapping) 
   }
 }
 
+TEST_F(StoredLevelValues, NextUnlocksNothingWhenTheStoredUnlockCountIsHostile) {
+  Open("GamePlay 7", [] { PlayerPrefs::SetInt(keys::CurrentLevel, 4); });
+  Play();
+  const std::vector<std::string> baseline = Errors();
+  for (const Stored& v : HostileInts()) {
+    SCOPED_TRACE(v.label);
+    Open("GamePlay 7", [&] {
+      PlayerPrefs::SetInt(keys::CurrentLevel, 4);
+      Put(keys::LevelOpen, v);
+    });
+    Play();
+    ironvale::GameDialogs* d = ironvale::GameDialogs::instance.get();
+    ASSERT_NE(d, nullptr);
+    d->Dia_Success();
+    d->Btn_Next();
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::CurrentLevel, -77), 5);
+    // Level 4 was not the highest unlocked one: the count stays as it was, type and all.
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::LevelOpen, -77), v.kind == Stored::Int ? v.i : -77);
+    EXPECT_EQ(Errors(), baseline);
+  }
+}
+
 TEST_F(StoredLevelValues, TheFailureCounterCyclesFromWhateverIsStored) {
   Open("GamePlay 7");
   Play();
