@@ -276,3 +276,36 @@ TEST_F(GameUITest, APlayerThatIsGoneIsLookedForAgainAndNothingElseIsTouched) {
 }
 
 }  // namespace
+
+namespace {
+
+// The count after the slash is the kills a level's objectives need: only Kill
+// objectives count, one kill per object they name.
+TEST(GameUIObjectiveKills, CountsOneKillPerObjectOfEachKillObjective) {
+  auto objective = [](ironvale::ObjectiveTypes type, size_t objects) {
+    ironvale::Objective o;
+    o.type = type;
+    o.AsociatedObjects.resize(objects);
+    return o;
+  };
+  using ironvale::ObjectiveTypes;
+  struct Case {
+    std::vector<ironvale::Objective> all;
+    int kills;
+  };
+  const Case cases[] = {
+      {{}, 0},
+      {{objective(ObjectiveTypes::Kill, 3)}, 3},
+      {{objective(ObjectiveTypes::Kill, 3), objective(ObjectiveTypes::Secure, 2),
+        objective(ObjectiveTypes::Kill, 4), objective(ObjectiveTypes::Rescue, 1)},
+       7},
+      {{objective(ObjectiveTypes::Secure, 5)}, 0},
+  };
+  for (const Case& c : cases) {
+    ironvale::Level level;
+    level.All = c.all;
+    EXPECT_EQ(GameUI::ObjectiveKills(level), c.kills);
+  }
+}
+
+}  // namespace
