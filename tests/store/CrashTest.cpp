@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/store/StoreTestUtil.h"
 
@@ -145,21 +147,39 @@ Content GenerationContent(int gen) {
 }
 
 // A child saving generation after generation, reporting each finished one through a pipe, is
-// killed at random moments; every time, the store must load as the last generation it reported
-// or the one after it (finished, but killed before it could report it).
+// killed at a random moment, a thousand times over one data folder; every time, the store must
+// load as the last generation it reported or the one after it (finished, but killed before it
+// could report it). Half the kills come from the parent at whatever point the child has reached
+// (a real race); the other half the child deals itself at a random file call of its saves, or a
+// random byte into a write, so every step of a save is hit many times. Nothing waits on a clock.
 TEST(SettingsStoreCrash, KilledAtRandomMomentsWhileSavingInALoop) {
+  constexpr int kRounds = 1000;
   TempDir dir;
   const fs::path file = dir.Path() / "settings.ivs";
-  std::mt19937 rng(4242);
+  engine::RandomGenerator rng(4242);
   int loaded = 0;
-  for (int round = 0; round < 200; ++round) {
+  int survived = 0;
+  int selfKills = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const bool selfKill = round % 2 == 1;
+    // Drawn here so the child and the record below agree on them.
+    const int killAt = rng.Range(0, 40);
+    const size_t cutAt = static_cast<size_t>(rng.Range(0, 4000));
+    const bool midWrite = rng.Range(0, 2) == 1;
+    const int reportsFirst = rng.Range(0, 3);
+    const int spin = rng.Range(0, 1 << 16);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
     if (pid == 0) {
       engine::log::SetEcho(false);
       close(fds[0]);
-      SettingsStore store(file);
+      FaultyFileOps ops;
+      ops.armed = selfKill;
+      ops.killAt = killAt;
+      ops.killMidWrite = midWrite;
+      ops.killAfterBytes = cutAt;
+      SettingsStore store(file, ops);
       store.Load();
       for (int gen = store.GetInt("gen") + 1; gen < INT_MAX; ++gen) {
         store.DeleteAll();
@@ -171,20 +191,26 @@ TEST(SettingsStoreCrash, KilledAtRandomMomentsWhileSavingInALoop) {
     }
     close(fds[1]);
     int reported = loaded;
-    // Most rounds let the child finish one save first, so every round makes progress; the others
-    // kill it anywhere, loading included.
-    if (round % 4 != 0) {
-      ASSERT_EQ(read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+    if (!selfKill) {
+      // Most rounds let the child finish a save or two first; a quarter kill it anywhere,
+      // loading included.
+      for (int r = 0; r < (round % 4 == 0 ? 0 : reportsFirst); ++r)
+        ASSERT_EQ(read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+      // A few microseconds more or less, so the kill lands anywhere inside the next save.
+      for (int i = 0; i < spin; ++i) asm volatile("");
+      kill(pid, SIGKILL);
+    } else {
+      ++selfKills;
     }
-    usleep(rng() % 3000);
-    kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "round " << round << ": status " << status;
     int gen = 0;
     while (read(fds[0], &gen, sizeof gen) == static_cast<ssize_t>(sizeof gen)) reported = gen;
     close(fds[0]);
 
+    const int failuresBefore = FailureCount();
     LogCapture log;
     SettingsStore store(file);
     store.Load();
@@ -193,9 +219,15 @@ TEST(SettingsStoreCrash, KilledAtRandomMomentsWhileSavingInALoop) {
     ASSERT_TRUE(got == reported || got == reported + 1)
         << "round " << round << ": loaded generation " << got << ", last reported " << reported;
     ASSERT_EQ(Snapshot(store), GenerationContent(got)) << "round " << round;
+    EXPECT_FALSE(fs::exists(store.TempFile())) << "round " << round;
     loaded = got;
+    if (FailureCount() == failuresBefore) ++survived;
   }
-  EXPECT_GE(loaded, 150);
+  std::printf("figure: crash kills survived: %d of %d (%d by the parent, %d at a file call)\n",
+              survived, kRounds, kRounds - selfKills, selfKills);
+  EXPECT_EQ(survived, kRounds);
+  // The kills must not all land before the first save.
+  EXPECT_GE(loaded, kRounds / 2);
 }
 
 }  // namespace

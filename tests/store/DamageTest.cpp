@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/store/StoreTestUtil.h"
 
@@ -141,6 +144,66 @@ TEST(SettingsStoreDamage, EachKindLoadsTheBackupOrEmptyAndSetsTheFileAside) {
       EXPECT_EQ(log.Errors().size(), 1u);
     }
   }
+}
+
+// The sweep behind the published figure: every named kind above, a good file cut at every length,
+// seeded garbage of many sizes (raw, and behind a correct header and checksum so the line parser
+// sees it), and versions from the past and the future. Each must set the file aside, load the
+// good backup, and say so in one error line.
+std::vector<Damage> SweepDamage() {
+  std::vector<Damage> all = DamageKinds();
+  // A file with a line of each type and an escape, cut at every length short of the whole.
+  const std::string good = WithHeader("f xx 414c0000 12.75\ni gen 2\ns name a\\x20b\n");
+  for (size_t len = 0; len < good.size(); ++len) all.push_back({"truncated", good.substr(0, len)});
+  engine::RandomGenerator rng(7);
+  auto garbage = [&rng](size_t n) {
+    std::string bytes(n, '\0');
+    for (auto& c : bytes) c = static_cast<char>(rng.Range(0, 256));
+    return bytes;
+  };
+  std::vector<size_t> sizes = {1, 2, 3, 7, 8, 9, 31, 63, 64, 65, 255, 4095, 4096, 65536, 65537};
+  for (int i = 0; i < 40; ++i) sizes.push_back(static_cast<size_t>(rng.Range(1, 20000)));
+  for (size_t n : sizes) {
+    all.push_back({"garbage", garbage(n)});
+    // Text-like garbage: printable bytes, spaces and line ends, which looks more like lines.
+    std::string text = garbage(n);
+    for (auto& c : text) c = " \nisf\\x0123456789abcdef"[static_cast<unsigned char>(c) % 23];
+    all.push_back({"text garbage behind a good header", WithHeader(text)});
+    all.push_back({"garbage behind a good header", WithHeader(garbage(n))});
+  }
+  for (const char* version : {"0", "2", "3", "99", "4294967297", "-1", "01", "1.0"})
+    all.push_back({"another version", WithHeader("i a 1\n", version)});
+  return all;
+}
+
+TEST(SettingsStoreDamage, EveryCaseOfTheSweepLoadsTheBackup) {
+  const std::string backupBytes = WithHeader("i gen 1\ns name backup\n");
+  int tried = 0;
+  int survived = 0;
+  for (const Damage& d : SweepDamage()) {
+    SCOPED_TRACE(std::string(d.name) + " (" + std::to_string(d.bytes.size()) + " bytes)");
+    const int failuresBefore = FailureCount();
+    TempDir dir;
+    const fs::path file = dir.Path() / "settings.ivs";
+    SettingsStore store(file);
+    WriteBytes(store.BackupFile(), backupBytes);
+    Place(file, d);
+    LogCapture log;
+    store.Load();
+    ++tried;
+    EXPECT_EQ(log.Errors().size(), 1u);
+    if (!log.Errors().empty()) {
+      EXPECT_NE(log.Errors()[0].find(" is damaged ("), std::string::npos) << log.Errors()[0];
+      EXPECT_NE(log.Errors()[0].find("loaded the backup"), std::string::npos) << log.Errors()[0];
+    }
+    EXPECT_EQ(Snapshot(store), kBackup);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(fs::exists(Suffixed(file, ".damaged-1")));
+    if (FailureCount() == failuresBefore) ++survived;
+  }
+  std::printf("figure: damaged files set aside with the backup loaded: %d of %d cases\n", survived,
+              tried);
+  EXPECT_EQ(survived, tried);
 }
 
 TEST(SettingsStoreDamage, RepeatedDamageKeepsEveryDamagedCopy) {

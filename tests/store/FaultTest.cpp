@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/store/StoreTestUtil.h"
@@ -136,6 +139,155 @@ TEST(SettingsStoreFaults, FullDiskFailsCleanly) {
     EXPECT_NE(log.Errors()[0].find(std::strerror(ENOSPC)), std::string::npos) << log.Errors()[0];
     ExpectLaterSaveWorks(s);
   }
+}
+
+// The sweep behind the published figure: from a fresh folder, one generation and two, with the
+// file written in one call or in 64-byte pieces (so a save makes many writes), the Nth open,
+// write, fsync, rename or close fails once or from then on, for every N the save makes, and the
+// disk fills up after every 64th byte. Each case must give one error line naming the file, leave
+// the previous generation loadable and no temp file, and let the next save through.
+// Big enough that 64-byte writes make a dozen of them.
+const Content kSweepNew = {
+    {"gen", Val::Int(3)}, {"blob", Val::Str(std::string(700, 'b'))}, {"f", Val::Float(-0.0f)}};
+
+enum class Start { Fresh, OneGeneration, TwoGenerations };
+
+struct SweepCase {
+  Start start;
+  size_t maxWrite;
+  std::optional<FaultyFileOps::Fault> fault;
+  std::optional<size_t> spaceLeft;
+  std::string name;
+};
+
+// Sets up the folder; returns the generation a store loads before the failing save.
+Content PrepareStart(const fs::path& file, Start start) {
+  if (start == Start::Fresh) return {};
+  SaveContent(file, kOlder);
+  if (start == Start::OneGeneration) return kOlder;
+  SaveContent(file, kOld);
+  return kOld;
+}
+
+// Runs one case; true when everything held.
+bool RunSweepCase(const SweepCase& c, int finalRename,
+                  const std::vector<FaultyFileOps::Call>& clean) {
+  SCOPED_TRACE(c.name);
+  const int failuresBefore = FailureCount();
+  TempDir dir;
+  const fs::path file = dir.Path() / "settings.ivs";
+  const Content before = PrepareStart(file, c.start);
+  FaultyFileOps ops;
+  ops.armed = false;
+  SettingsStore store(file, ops);
+  store.Load();
+  store.DeleteAll();
+  Apply(store, kSweepNew);
+  ops.armed = true;
+  ops.maxWrite = c.maxWrite;
+  ops.fault = c.fault;
+  ops.spaceLeft = c.spaceLeft;
+
+  // Where the failing call sits in the clean run tells whether the new file is already in place.
+  bool newInPlace = false;
+  if (c.fault) {
+    int nth = 0;
+    for (size_t i = 0; i < clean.size(); ++i) {
+      if (clean[i].op != c.fault->op || ++nth != c.fault->nth) continue;
+      newInPlace = static_cast<int>(i) > finalRename;
+    }
+  }
+  {
+    LogCapture log;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Errors().size(), 1u);
+    if (!log.Errors().empty()) {
+      EXPECT_NE(log.Errors()[0].find(file.string()), std::string::npos) << log.Errors()[0];
+    }
+    EXPECT_TRUE(store.Dirty());
+    EXPECT_EQ(Snapshot(store), kSweepNew);
+    EXPECT_FALSE(fs::exists(store.TempFile()));
+    for (const auto& name : FolderNames(dir.Path()))
+      EXPECT_TRUE(name == "settings.ivs" || name == "settings.ivs.bak") << name;
+  }
+  {
+    LogCapture log;
+    SettingsStore fresh(file);
+    fresh.Load();
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(Snapshot(fresh), newInPlace ? kSweepNew : before);
+  }
+  ops.fault.reset();
+  ops.spaceLeft.reset();
+  {
+    LogCapture log;
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(LoadAlone(file), kSweepNew);
+    EXPECT_FALSE(fs::exists(store.TempFile()));
+  }
+  return FailureCount() == failuresBefore;
+}
+
+TEST(SettingsStoreFaults, EveryNthCallFromEveryStartingStateFailsCleanly) {
+  int tried = 0;
+  int survived = 0;
+  int diskFull = 0;
+  for (Start start : {Start::Fresh, Start::OneGeneration, Start::TwoGenerations}) {
+    for (size_t maxWrite : {SIZE_MAX, size_t{64}}) {
+      const std::string where = std::string(start == Start::Fresh           ? "fresh folder"
+                                            : start == Start::OneGeneration ? "one generation"
+                                                                            : "two generations") +
+                                (maxWrite == SIZE_MAX ? ", one write" : ", 64-byte writes");
+      // The calls of a clean save from this state.
+      std::vector<FaultyFileOps::Call> clean;
+      int finalRename = -1;
+      size_t fileSize = 0;
+      {
+        TempDir dir;
+        const fs::path file = dir.Path() / "settings.ivs";
+        PrepareStart(file, start);
+        FaultyFileOps ops;
+        ops.armed = false;
+        SettingsStore store(file, ops);
+        store.Load();
+        store.DeleteAll();
+        Apply(store, kSweepNew);
+        ops.armed = true;
+        ops.maxWrite = maxWrite;
+        ASSERT_TRUE(store.Save());
+        clean = ops.calls;
+        fileSize = fs::file_size(file);
+        for (size_t i = 0; i < clean.size(); ++i)
+          if (clean[i].op == Op::Rename && clean[i].path == store.TempFile().string())
+            finalRename = static_cast<int>(i);
+      }
+      ASSERT_GE(finalRename, 0);
+      for (Op op : {Op::Open, Op::Write, Op::Fsync, Op::Close, Op::Rename}) {
+        const int count = static_cast<int>(
+            std::count_if(clean.begin(), clean.end(), [op](const auto& c) { return c.op == op; }));
+        for (int nth = 1; nth <= count; ++nth) {
+          for (bool always : {false, true}) {
+            SweepCase c{start, maxWrite, FaultyFileOps::Fault{op, nth, always}, std::nullopt,
+                        where + ": " + OpName(op) + " #" + std::to_string(nth) +
+                            (always ? " and every later one" : " once") + " fails"};
+            ++tried;
+            if (RunSweepCase(c, finalRename, clean)) ++survived;
+          }
+        }
+      }
+      for (size_t space = 0; space < fileSize; space += 64) {
+        SweepCase c{start, maxWrite, std::nullopt, space,
+                    where + ": disk full after " + std::to_string(space) + " bytes"};
+        ++tried;
+        ++diskFull;
+        if (RunSweepCase(c, finalRename, clean)) ++survived;
+      }
+    }
+  }
+  std::printf("figure: injected I/O faults survived: %d of %d tried (%d of them a full disk)\n",
+              survived, tried, diskFull);
+  EXPECT_EQ(survived, tried);
 }
 
 TEST(SettingsStoreFaults, ShortAndInterruptedCallsAreRetried) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <limits>
 
 #include "platform/Log.h"
@@ -102,7 +103,9 @@ TEST(SettingsStoreRoundTrip, RandomMapsReloadBitForBit) {
   TempDir dir;
   const fs::path file = dir.Path() / "settings.ivs";
   LogCapture log;
-  for (int round = 0; round < 60; ++round) {
+  constexpr int kMaps = 250;
+  int mapsReloaded = 0;
+  for (int round = 0; round < kMaps; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const Content content = RandomContent(rng);
     {
@@ -125,7 +128,9 @@ TEST(SettingsStoreRoundTrip, RandomMapsReloadBitForBit) {
     // Saving what was loaded writes the same bytes: one encoding per value.
     ASSERT_TRUE(reloaded.Save());
     ASSERT_EQ(ReadBytes(file), bytes);
+    ++mapsReloaded;
   }
+  std::printf("figure: random maps reloaded bit for bit: %d of %d\n", mapsReloaded, kMaps);
   EXPECT_TRUE(log.Errors().empty());
 }
 

@@ -3,6 +3,7 @@
 // store's contents that compares floats bit for bit, and a FileOps double that fails or kills the
 // process at a chosen call.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -47,6 +48,16 @@ class TempDir {
  private:
   fs::path path_;
 };
+
+// Failed checks so far in the running test: a case of a sweep survived when this did not move.
+inline int FailureCount() {
+  const ::testing::TestResult* r =
+      ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  int n = 0;
+  for (int i = 0; i < r->total_part_count(); ++i)
+    if (r->GetTestPartResult(i).failed()) ++n;
+  return n;
+}
 
 inline void WriteBytes(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -194,10 +205,11 @@ class FaultyFileOps : public engine::FileOps {
 
   bool armed = true;
   std::optional<Fault> fault;
-  std::optional<size_t> spaceLeft;  // writes past it come back short, then fail with ENOSPC
-  size_t maxWrite = SIZE_MAX;       // every write takes at most this many bytes
-  int killAt = -1;                  // SIGKILL before the call with this 0-based index
-  bool killMidWrite = false;        // ... or, if it is a write, after half of its bytes
+  std::optional<size_t> spaceLeft;       // writes past it come back short, then fail with ENOSPC
+  size_t maxWrite = SIZE_MAX;            // every write takes at most this many bytes
+  int killAt = -1;                       // SIGKILL before the call with this 0-based index
+  bool killMidWrite = false;             // ... or, if it is a write, after half of its bytes
+  std::optional<size_t> killAfterBytes;  // ... or after this many of them (capped at the write)
   std::vector<Call> calls;
 
   int Count(Op op) const {
@@ -226,7 +238,7 @@ class FaultyFileOps : public engine::FileOps {
       len = std::min(len, *spaceLeft);
     }
     if (index == killAt && killMidWrite) {
-      FileOps::Write(fd, buf, len / 2);
+      FileOps::Write(fd, buf, killAfterBytes ? std::min(len, *killAfterBytes) : len / 2);
       raise(SIGKILL);
     }
     ssize_t w = FileOps::Write(fd, buf, len);
