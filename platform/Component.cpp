@@ -1,7 +1,8 @@
 #include "platform/Component.h"
 
-#include <atomic>
 #include <cxxabi.h>
+
+#include <atomic>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -50,9 +51,12 @@ void Component::SetEnabled(bool on) {
     go_->scene()->engine()->OnComponentEnabledChanged(this);
 }
 
-void Component::ScheduleCall(std::function<void()> fn, float delay, float repeat,
-                             const std::string& name) {
+void Component::ScheduleCall(CallFn fn, float delay, float repeat, const std::string& name) {
   Engine::Current().scheduler().ScheduleCall(this, std::move(fn), name, delay, repeat);
+}
+void Component::ScheduleCall(CallFn fn, float delay, float repeat) {
+  static const std::string kNoName;
+  Engine::Current().scheduler().ScheduleCall(this, std::move(fn), kNoName, delay, repeat);
 }
 
 void Component::Invoke(const std::string& operation, float delaySeconds) {

@@ -7,6 +7,7 @@
 
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/Scheduler.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ inline constexpr int kPhaseCount = 4;
 // Engine-side description of a C++ component type.
 struct ComponentType {
   uint32_t id = 0;
-  std::string name;          // the registered name, or the C++ name when unregistered
+  std::string name;  // the registered name, or the C++ name when unregistered
   uint8_t mask = 0;
   const TypeInfo* info = nullptr;  // reflection data when registered
 };
@@ -73,15 +74,17 @@ class Component : public Object {
   template <class T>
   void Invoke(void (T::*method)(), float delaySeconds) {
     T* self = static_cast<T*>(this);
-    ScheduleCall([self, method] { (self->*method)(); }, delaySeconds, -1.0f, "");
+    ScheduleCall([self, method] { (self->*method)(); }, delaySeconds, -1.0f);
   }
   template <class T>
   void InvokeRepeating(void (T::*method)(), float delaySeconds, float repeatSeconds) {
     T* self = static_cast<T*>(this);
-    ScheduleCall([self, method] { (self->*method)(); }, delaySeconds, repeatSeconds, "");
+    ScheduleCall([self, method] { (self->*method)(); }, delaySeconds, repeatSeconds);
   }
-  void InvokeFunction(std::function<void()> fn, float delaySeconds) {
-    ScheduleCall(std::move(fn), delaySeconds, -1.0f, "");
+  // Any void() callable (a lambda, a std::function); small captures need no heap.
+  template <class F>
+  void InvokeFunction(F&& fn, float delaySeconds) {
+    ScheduleCall(CallFn(std::forward<F>(fn)), delaySeconds, -1.0f);
   }
   void CancelInvoke();
   void CancelInvoke(const std::string& operation);
@@ -107,7 +110,8 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class Scheduler;
-  void ScheduleCall(std::function<void()> fn, float delay, float repeat, const std::string& name);
+  void ScheduleCall(CallFn fn, float delay, float repeat, const std::string& name);
+  void ScheduleCall(CallFn fn, float delay, float repeat);
 
   GameObject* go_ = nullptr;
   const ComponentType* type_ = nullptr;

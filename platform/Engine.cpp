@@ -20,19 +20,24 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
+}  // namespace
+
 // Calls one frame callback on every started, active and enabled component of
-// the phase, type by type. Indexing (not iterators) because callbacks may add
-// components and types while the pass runs; those wait for the next frame.
+// the phase, type by type. Callbacks may switch components on and off (read as
+// the pass reaches them) and add components and types: those are listed by the
+// next start step, so the arrays do not move while the pass runs.
 template <void (Component::*Callback)()>
-void RunList(Engine& e, std::vector<uint32_t>& order, auto& lists, const char* name) {
+void Engine::RunList(int phase, const char* name) {
+  ++passDepth_;
+  const std::vector<uint32_t>& order = typeOrder_[phase];
   const size_t types = order.size();
-  for (size_t t = 0; t < types; ++t) {
-    const uint32_t id = order[t];
-    const size_t n = lists[id].items.size();
+  for (size_t t = 0; t < types && !listsResetPending_; ++t) {
+    const TypeList& list = lists_[phase][order[t]];
+    Component* const* items = list.items.data();
+    const size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
-      const auto& entry = lists[id].items[i];
-      if (!entry.on) continue;  // disabled, inactive or removed
-      Component* c = entry.c;
+      Component* c = items[i];
+      if (!c) continue;  // disabled, inactive or removed
       try {
         (c->*Callback)();
       } catch (const std::exception& ex) {
@@ -42,9 +47,8 @@ void RunList(Engine& e, std::vector<uint32_t>& order, auto& lists, const char* n
       }
     }
   }
-  (void)e;
+  if (--passDepth_ == 0 && listsResetPending_) ResetUpdateLists();
 }
-}  // namespace
 
 const char* PlatformName(RuntimePlatform p) {
   return p == RuntimePlatform::Android ? "android" : "desktop";
@@ -103,6 +107,7 @@ void Engine::Frame(double unscaledDt) {
   time_.time += time_.deltaTime;
   time_.unscaledTime += dtU;
   time_.frameCount += 1;
+  scheduler_.BeginFrame();
   // (3) physics steps of scaled time, as many as have accumulated
   fixedAccumulator_ += time_.deltaTime;
   const double step = time_.fixedDeltaTime;
@@ -113,7 +118,7 @@ void Engine::Frame(double unscaledDt) {
       fixedAccumulator_ -= step;
       time_.deltaTime = time_.fixedDeltaTime;
       time_.fixedTime += step;
-      RunList<&Component::FixedUpdate>(*this, typeOrder_[1], lists_[1], "FixedUpdate");
+      RunList<&Component::FixedUpdate>(1, "FixedUpdate");
       ForEachModule([&](EngineModule& m) { m.PhysicsStep(time_.fixedDeltaTime); });
     }
     time_.inFixedStep = false;
@@ -123,14 +128,14 @@ void Engine::Frame(double unscaledDt) {
   RunStarts();
   // (5) frame updates
   ForEachModule([&](EngineModule& m) { m.BeforeUpdate(); });
-  RunList<&Component::Update>(*this, typeOrder_[0], lists_[0], "Update");
+  RunList<&Component::Update>(0, "Update");
   // (6) delayed calls and routines that are due
   scheduler_.RunDue();
   // (7) late updates
-  RunList<&Component::LateUpdate>(*this, typeOrder_[2], lists_[2], "LateUpdate");
+  RunList<&Component::LateUpdate>(2, "LateUpdate");
   // (8) GUI pass
   ForEachModule([&](EngineModule& m) { m.BeforeGui(); });
-  RunList<&Component::OnGUI>(*this, typeOrder_[3], lists_[3], "OnGUI");
+  RunList<&Component::OnGUI>(3, "OnGUI");
   ForEachModule([&](EngineModule& m) { m.AfterGui(); });
   // (9) end of frame
   EndOfFrame();
@@ -157,11 +162,12 @@ void Engine::AddToUpdateLists(Component* c) {
     auto& lists = lists_[p];
     if (lists.size() <= t.id) lists.resize(t.id + 1);
     auto& list = lists[t.id];
-    if (list.items.empty() &&
+    if (list.owners.empty() &&
         std::find(typeOrder_[p].begin(), typeOrder_[p].end(), t.id) == typeOrder_[p].end())
       typeOrder_[p].push_back(t.id);
-    c->slot_[p] = static_cast<int32_t>(list.items.size());
-    list.items.push_back({c, c->activeAndEnabled_});
+    c->slot_[p] = static_cast<int32_t>(list.owners.size());
+    list.owners.push_back(c);
+    list.items.push_back(c->activeAndEnabled_ ? c : nullptr);
   }
 }
 
@@ -169,36 +175,63 @@ void Engine::RemoveFromUpdateLists(Component* c) {
   for (int p = 0; p < kPhaseCount; ++p) {
     if (c->slot_[p] < 0) continue;
     auto& list = lists_[p][c->type_->id];
-    list.items[static_cast<size_t>(c->slot_[p])] = {};
-    list.holes = true;
+    const auto slot = static_cast<size_t>(c->slot_[p]);
+    list.items[slot] = nullptr;
+    list.owners[slot] = nullptr;
+    list.firstHole = std::min(list.firstHole, slot);
     listHoles_ = true;
     c->slot_[p] = -1;
   }
 }
 
+// Closes the holes left by removed components, keeping the order. Only entries
+// from the first hole on move, so removing recent components stays cheap in
+// long lists.
 void Engine::CompactUpdateLists() {
   if (!listHoles_) return;
   listHoles_ = false;
   for (int p = 0; p < kPhaseCount; ++p) {
     for (auto& list : lists_[p]) {
-      if (!list.holes) continue;
-      list.holes = false;
-      size_t keep = 0;
-      for (const ListEntry& e : list.items) {
-        if (!e.c) continue;
-        e.c->slot_[p] = static_cast<int32_t>(keep);
-        list.items[keep++] = e;
+      if (list.firstHole == TypeList::kNoHole) continue;
+      size_t keep = list.firstHole;
+      list.firstHole = TypeList::kNoHole;
+      const size_t n = list.owners.size();
+      for (size_t i = keep; i < n; ++i) {
+        Component* c = list.owners[i];
+        if (!c) continue;
+        c->slot_[p] = static_cast<int32_t>(keep);
+        list.owners[keep] = c;
+        list.items[keep] = list.items[i];
+        ++keep;
       }
+      list.owners.resize(keep);
       list.items.resize(keep);
     }
   }
 }
 
+void Engine::ResetUpdateLists() {
+  if (passDepth_ > 0) {
+    // A scene went while a pass runs over these arrays: empty the entries now
+    // and drop the arrays when the pass is over.
+    for (auto& lists : lists_)
+      for (auto& list : lists) std::fill(list.items.begin(), list.items.end(), nullptr);
+    listsResetPending_ = true;
+    return;
+  }
+  for (int p = 0; p < kPhaseCount; ++p) {
+    lists_[p].clear();
+    typeOrder_[p].clear();
+  }
+  listHoles_ = false;
+  listsResetPending_ = false;
+}
+
 size_t Engine::UpdateListSize(Phase p) const {
   size_t n = 0;
   for (auto& list : lists_[static_cast<int>(p)])
-    for (const ListEntry& e : list.items)
-      if (e.c) ++n;
+    for (const Component* c : list.owners)
+      if (c) ++n;
   return n;
 }
 
@@ -246,7 +279,8 @@ void Engine::PropagateActive(GameObject* go) {
 
 void Engine::SetListedFlag(Component* c, bool on) {
   for (int p = 0; p < kPhaseCount; ++p)
-    if (c->slot_[p] >= 0) lists_[p][c->type_->id].items[static_cast<size_t>(c->slot_[p])].on = on;
+    if (c->slot_[p] >= 0)
+      lists_[p][c->type_->id].items[static_cast<size_t>(c->slot_[p])] = on ? c : nullptr;
 }
 
 void Engine::EnableComponent(Component* c) {
@@ -569,11 +603,7 @@ void Engine::UnloadActiveScene() {
     }
   }
   scheduler_.Clear();
-  for (int p = 0; p < kPhaseCount; ++p) {
-    lists_[p].clear();
-    typeOrder_[p].clear();
-  }
-  listHoles_ = false;
+  ResetUpdateLists();
   startQueue_.clear();
   destroyQueue_.clear();
   scene_.reset();

@@ -185,8 +185,10 @@ class Engine {
   void RemoveFromUpdateLists(Component* c);
   void AddToUpdateLists(Component* c);
   void CompactUpdateLists();
+  void ResetUpdateLists();
   void RunStarts();
-  void RunPhase(Phase p, const char* callback);
+  template <void (Component::*Callback)()>
+  void RunList(int phase, const char* name);
   void EndOfFrame();
   void ProcessSceneRequest();
   template <class F>
@@ -208,20 +210,22 @@ class Engine {
   Engine* previous_ = nullptr;
 
   // Per phase, per component type id: the started components of that type.
-  // Each entry carries the component's active-and-enabled flag, so that the pass
-  // reads one dense array and touches only the components it calls.
-  struct ListEntry {
-    Component* c = nullptr;
-    bool on = false;
-  };
+  // The pass reads `items`, one dense array of raw pointers that holds null for
+  // a component that is off, so it touches only the components it calls.
+  // `owners` keeps every listed component at the same index (null once
+  // removed); removed entries are closed up at the end of the frame.
   struct TypeList {
-    std::vector<ListEntry> items;
-    bool holes = false;
+    static constexpr size_t kNoHole = SIZE_MAX;
+    std::vector<Component*> items;
+    std::vector<Component*> owners;
+    size_t firstHole = kNoHole;
   };
   void SetListedFlag(Component* c, bool on);
   std::vector<TypeList> lists_[kPhaseCount];
   std::vector<uint32_t> typeOrder_[kPhaseCount];  // type ids in order of first appearance
   bool listHoles_ = false;
+  int passDepth_ = 0;               // passes over the lists running now
+  bool listsResetPending_ = false;  // a scene went during a pass
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Object>> destroyQueue_;
   SceneRequest request_;

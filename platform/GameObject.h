@@ -65,6 +65,12 @@ class GameObject : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // Appends them to `out` (which can be reused from frame to frame).
+  template <class T>
+  void CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  // The first one, in the same order, for which pred(component) holds; no allocation.
+  template <class T, class Pred>
+  T* FindComponentInChildren(Pred&& pred, bool includeInactive = false) const;
   // This object first, then its ancestors.
   template <class T>
   T* GetComponentInParent() const;
@@ -105,23 +111,41 @@ class GameObject : public Object {
 
 // ---- component templates that need the full object ----
 
+// These walk the child transforms in place: queries made every frame (the gun
+// in hand, the camera of a rig) allocate nothing on the way.
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (T* t = GetComponent<T>()) return t;
-  for (GameObject* child : ChildObjects())
-    if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  for (Transform* child : transform_->children())
+    if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
+}
+
+template <class T>
+void GameObject::CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+  for (Transform* child : transform_->children())
+    child->gameObject()->CollectComponentsInChildren(out, includeInactive);
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
-  for (GameObject* child : ChildObjects())
-    for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  CollectComponentsInChildren(out, includeInactive);
   return out;
+}
+
+template <class T, class Pred>
+T* GameObject::FindComponentInChildren(Pred&& pred, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_ && pred(*t)) return t;
+  for (Transform* child : transform_->children())
+    if (T* t = child->gameObject()->FindComponentInChildren<T>(pred, includeInactive)) return t;
+  return nullptr;
 }
 
 template <class T>

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Scheduler;
+
 // Identifies a started routine; stays valid (and reads as not running) after it ends.
 struct RoutineHandle {
   uint32_t slot = UINT32_MAX;
@@ -29,6 +31,7 @@ class Routine {
   struct promise_type {
     uint32_t slot = UINT32_MAX;
     uint32_t gen = 0;
+    Scheduler* scheduler = nullptr;  // the one that started it; its waits queue there
     std::exception_ptr error;
     Routine get_return_object() {
       return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
@@ -98,8 +101,7 @@ struct WaitUntil {
 };
 
 struct WaitWhile : WaitUntil {
-  explicit WaitWhile(std::function<bool()> c)
-      : WaitUntil([c = std::move(c)] { return !c(); }) {}
+  explicit WaitWhile(std::function<bool()> c) : WaitUntil([c = std::move(c)] { return !c(); }) {}
 };
 
 // An operation that completes over several frames (scene load, file fetch).

@@ -11,10 +11,6 @@ namespace engine {
 
 Scheduler::~Scheduler() { Clear(); }
 
-Scheduler::Key Scheduler::MakeKey(double due, uint32_t id, uint32_t gen, Kind kind) {
-  return Key{due, seq_++, id, gen, time_.frameCount, kind};
-}
-
 void Scheduler::Push(Timed& timed, const Key& k) {
   if (timed.head == timed.fifo.size() || timed.fifo.back().due <= k.due) {
     timed.fifo.push_back(k);
@@ -26,21 +22,25 @@ void Scheduler::Push(Timed& timed, const Key& k) {
 
 // ---- delayed calls ----
 
-void Scheduler::ScheduleCall(Component* owner, std::function<void()> fn, const std::string& name,
-                             double delay, double repeat) {
+void Scheduler::ScheduleCall(Component* owner, CallFn fn, const std::string& name, double delay,
+                             double repeat) {
   uint32_t id;
   if (!freeCalls_.empty()) {
     id = freeCalls_.back();
     freeCalls_.pop_back();
   } else {
-    id = static_cast<uint32_t>(calls_.size());
-    calls_.emplace_back();
+    id = callCount_++;
+    if ((id >> kCallBlockBits) >= callBlocks_.size())
+      callBlocks_.push_back(std::make_unique<Call[]>(kCallBlock));
   }
-  Call& c = calls_[id];
+  Call& c = CallAt(id);
   c.fn = std::move(fn);
   if (!name.empty() || !c.name.empty()) c.name = name;
   c.owner = owner;
-  c.ownerLife = owner ? owner->life() : nullptr;
+  if (!owner)
+    c.ownerLife.reset();
+  else if (c.ownerLife != owner->life())
+    c.ownerLife = owner->life();
   c.repeat = repeat;
   c.live = true;
   ++liveCalls_;
@@ -48,31 +48,81 @@ void Scheduler::ScheduleCall(Component* owner, std::function<void()> fn, const s
 }
 
 void Scheduler::FreeCall(uint32_t id) {
-  Call& c = calls_[id];
+  Call& c = CallAt(id);
   if (!c.live) return;
   c.live = false;
-  c.fn = nullptr;
-  c.ownerLife.reset();
-  c.owner = nullptr;
-  ++c.gen;
-  freeCalls_.push_back(id);
+  ++c.gen;  // every key still queued for this slot is now stale
   --liveCalls_;
+  if (!c.running) ReleaseCallSlot(id);  // a running call is released when it returns
+}
+
+void Scheduler::ReleaseCallSlot(uint32_t id) {
+  Call& c = CallAt(id);
+  c.fn.Reset();
+  freeCalls_.push_back(id);
 }
 
 void Scheduler::CancelCalls(const Component* owner, const std::string* name) {
-  for (uint32_t id = 0; id < calls_.size(); ++id) {
-    Call& c = calls_[id];
+  for (uint32_t id = 0; id < callCount_; ++id) {
+    Call& c = CallAt(id);
     if (c.live && c.owner == owner && (!name || c.name == *name)) FreeCall(id);
   }
 }
 
 bool Scheduler::HasCall(const Component* owner, const std::string& name) const {
-  for (const Call& c : calls_)
+  for (uint32_t id = 0; id < callCount_; ++id) {
+    const Call& c = CallAt(id);
     if (c.live && c.owner == owner && c.name == name) return true;
+  }
   return false;
 }
 
 size_t Scheduler::PendingCalls() const { return liveCalls_; }
+
+void Scheduler::ReportCallError(const Call& c, const char* what) {
+  // The call may have destroyed its own component: then the line names no object.
+  const Component* owner = (c.ownerLife && c.ownerLife->alive) ? c.owner : nullptr;
+  if (c.name.empty())
+    ReportComponentError(owner, "delayed call", what);
+  else
+    ReportComponentError(owner, "Invoke(" + c.name + ")", what);
+}
+
+void Scheduler::ExecuteCall(const Key& k) {
+  if (k.id >= callCount_) return;
+  Call& c = CallAt(k.id);
+  if (!c.live || c.gen != k.gen) return;
+  if (c.ownerLife && !c.ownerLife->alive) {
+    FreeCall(k.id);
+    return;
+  }
+  const bool repeating = c.repeat >= 0;
+  if (!repeating) {
+    // Done as far as everyone else is concerned; the slot waits for the call.
+    c.live = false;
+    ++c.gen;
+    --liveCalls_;
+  }
+  // In place: blocks never move, and the slot is not reused while it runs.
+  c.running = true;
+  try {
+    c.fn();
+  } catch (const std::exception& ex) {
+    ReportCallError(c, ex.what());
+  } catch (...) {
+    ReportCallError(c, "unknown error");
+  }
+  c.running = false;
+  if (!c.live) {  // a one-shot, or cancelled while it ran
+    ReleaseCallSlot(k.id);
+    return;
+  }
+  if (c.ownerLife && !c.ownerLife->alive) {
+    FreeCall(k.id);
+    return;
+  }
+  Push(scaled_, MakeKey(k.due + std::max(c.repeat, 1e-6), k.id, c.gen, Kind::Call));
+}
 
 // ---- routines ----
 
@@ -96,6 +146,7 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string na
   r.running = false;
   h.promise().slot = slot;
   h.promise().gen = r.gen;
+  h.promise().scheduler = this;
   ++liveRoutines_;
   if (owner) owner->routines_.push_back(slot);
   RoutineHandle handle{slot, r.gen};
@@ -124,11 +175,11 @@ void Scheduler::FreeRoutine(uint32_t slot) {
   --liveRoutines_;
   if (!r.running) {
     // A routine that stops itself keeps its frame until its resume returns.
-    if (r.h) r.h.destroy();
-    r.h = {};
+    RoutinePromiseHandle h = std::exchange(r.h, {});
     r.ownerLife.reset();
     r.owner = nullptr;
     freeRoutines_.push_back(slot);
+    if (h) h.destroy();  // last: the frame's locals may call back into the scheduler
   }
 }
 
@@ -138,10 +189,13 @@ void Scheduler::Stop(RoutineHandle h) {
 
 void Scheduler::StopAll(Component* owner) {
   if (!owner) return;
-  std::vector<uint32_t> slots = owner->routines_;
-  for (uint32_t s : slots)
+  // From the back, one at a time: ending a routine may touch the list.
+  auto& slots = owner->routines_;
+  while (!slots.empty()) {
+    const uint32_t s = slots.back();
+    slots.pop_back();
     if (s < routines_.size() && routines_[s].live && routines_[s].owner == owner) FreeRoutine(s);
-  owner->routines_.clear();
+  }
 }
 
 void Scheduler::StopNamed(Component* owner, const std::string& name) {
@@ -161,14 +215,14 @@ void Scheduler::Resume(uint32_t slot) {
     return;
   }
   RoutinePromiseHandle h = r->h;
-  Component* owner = r->owner;
   r->running = true;
   h.resume();
   r = &routines_[slot];  // the table may have grown while the routine ran
   r->running = false;
-  if (h.promise().error) {
-    std::exception_ptr e = h.promise().error;
-    h.promise().error = nullptr;
+  if (h.promise().error) [[unlikely]] {
+    std::exception_ptr e = std::exchange(h.promise().error, nullptr);
+    // The routine may have destroyed its own component: then the line names no object.
+    const Component* owner = (r->ownerLife && r->ownerLife->alive) ? r->owner : nullptr;
     const std::string label = r->name.empty() ? std::string("routine") : "routine " + r->name;
     try {
       std::rethrow_exception(e);
@@ -177,59 +231,43 @@ void Scheduler::Resume(uint32_t slot) {
     } catch (...) {
       ReportComponentError(owner, label, "unknown error");
     }
+    r = &routines_[slot];
     if (r->live) FreeRoutine(slot);
   } else if (h.done()) {
     if (r->live) FreeRoutine(slot);
   }
+  r = &routines_[slot];
   if (!r->live && r->h) {
     // Stopped or finished: the frame can go now that it no longer runs.
-    r->h.destroy();
     r->h = {};
     r->ownerLife.reset();
     r->owner = nullptr;
     freeRoutines_.push_back(slot);
+    h.destroy();
   }
 }
 
-void Scheduler::OnRoutineSuspended(RoutinePromiseHandle h, uint32_t& slot, uint32_t& gen) const {
-  slot = h.promise().slot;
-  gen = h.promise().gen;
-}
-
 void Scheduler::WaitScaled(RoutinePromiseHandle h, double seconds) {
-  uint32_t slot, gen;
-  OnRoutineSuspended(h, slot, gen);
-  Push(scaled_, MakeKey(time_.time + std::max(0.0, seconds), slot, gen, Kind::Routine));
+  const Routine::promise_type& p = h.promise();
+  Push(scaled_, MakeKey(time_.time + std::max(0.0, seconds), p.slot, p.gen, Kind::Routine));
 }
 
 void Scheduler::WaitUnscaled(RoutinePromiseHandle h, double seconds) {
-  uint32_t slot, gen;
-  OnRoutineSuspended(h, slot, gen);
-  Push(unscaled_, MakeKey(time_.unscaledTime + std::max(0.0, seconds), slot, gen, Kind::Routine));
-}
-
-void Scheduler::WaitFrame(RoutinePromiseHandle h) {
-  uint32_t slot, gen;
-  OnRoutineSuspended(h, slot, gen);
-  frameWaits_.push_back(MakeKey(0, slot, gen, Kind::Routine));
+  const Routine::promise_type& p = h.promise();
+  Push(unscaled_,
+       MakeKey(time_.unscaledTime + std::max(0.0, seconds), p.slot, p.gen, Kind::Routine));
 }
 
 void Scheduler::WaitCondition(RoutinePromiseHandle h, std::function<bool()> condition) {
-  uint32_t slot, gen;
-  OnRoutineSuspended(h, slot, gen);
-  conditions_.push_back({MakeKey(0, slot, gen, Kind::Routine), std::move(condition)});
+  const Routine::promise_type& p = h.promise();
+  conditions_.push_back({MakeKey(0, p.slot, p.gen, Kind::Routine), std::move(condition)});
 }
 
 // ---- the frame step ----
 
-void Scheduler::CollectTimed(Timed& timed, double now) {
+size_t Scheduler::CollectTimed(Timed& timed, double now) {
   const int frame = time_.frameCount;
-  // The queue is in sequence order, so the first entry scheduled in this very
-  // frame ends the run: everything after it is from this frame too.
   std::vector<Key>& fifo = timed.fifo;
-  while (timed.head < fifo.size() && fifo[timed.head].due <= now &&
-         fifo[timed.head].frame < frame)
-    due_.push_back(fifo[timed.head++]);
   if (timed.head == fifo.size()) {
     fifo.clear();
     timed.head = 0;
@@ -237,8 +275,12 @@ void Scheduler::CollectTimed(Timed& timed, double now) {
     fifo.erase(fifo.begin(), fifo.begin() + static_cast<std::ptrdiff_t>(timed.head));
     timed.head = 0;
   }
+  // The queue is in sequence order, so the first entry scheduled in this very
+  // frame ends the run: everything after it is from this frame too.
+  size_t end = timed.head;
+  while (end < fifo.size() && fifo[end].due <= now && fifo[end].frame < frame) ++end;
   std::vector<Key>& heap = timed.heap;
-  if (heap.empty() || heap.front().due > now) return;
+  if (heap.empty() || heap.front().due > now) return end;
   held_.clear();
   while (!heap.empty() && heap.front().due <= now) {
     std::pop_heap(heap.begin(), heap.end(), Later);
@@ -253,23 +295,22 @@ void Scheduler::CollectTimed(Timed& timed, double now) {
     heap.push_back(k);
     std::push_heap(heap.begin(), heap.end(), Later);
   }
+  return end;
 }
 
 void Scheduler::RunDue() {
   const int frame = time_.frameCount;
   due_.clear();
-  CollectTimed(scaled_, time_.time);
-  CollectTimed(unscaled_, time_.unscaledTime);
-  if (!frameWaits_.empty()) {
-    size_t keep = 0;
-    for (size_t i = 0; i < frameWaits_.size(); ++i) {
-      if (frameWaits_[i].frame < frame)
-        due_.push_back(frameWaits_[i]);
-      else
-        frameWaits_[keep++] = frameWaits_[i];
-    }
-    frameWaits_.resize(keep);
-  }
+  const size_t scaledEnd = CollectTimed(scaled_, time_.time);
+  const size_t unscaledEnd = CollectTimed(unscaled_, time_.unscaledTime);
+  // Frame waits: the due ones, scheduled before this frame began, are a prefix;
+  // the rest stay queued ahead of whatever the run adds.
+  frameRun_.clear();
+  frameRun_.swap(frameWaits_);
+  size_t framesEnd = frameRun_.size();
+  while (framesEnd > 0 && frameRun_[framesEnd - 1].seq >= frameStartSeq_) --framesEnd;
+  frameWaits_.insert(frameWaits_.end(), frameRun_.begin() + static_cast<std::ptrdiff_t>(framesEnd),
+                     frameRun_.end());
   if (!conditions_.empty()) {
     // Swap out first: a condition may start routines that add conditions.
     condScratch_.swap(conditions_);
@@ -295,66 +336,88 @@ void Scheduler::RunDue() {
     }
     condScratch_.clear();
   }
-  if (due_.empty()) return;
-  // Frame waits, and calls of one delay, usually arrive in sequence already.
+  // Heap entries and met conditions, in sequence order.
   auto bySeq = [](const Key& a, const Key& b) { return a.seq < b.seq; };
   if (due_.size() > 1 && !std::is_sorted(due_.begin(), due_.end(), bySeq))
     std::sort(due_.begin(), due_.end(), bySeq);
-  // Execution may schedule more; those land in the heaps, never in due_.
-  std::vector<Key> run;
-  run.swap(due_);
-  for (const Key& k : run) Execute(k);
-  run.clear();
-  if (due_.capacity() < run.capacity()) due_.swap(run);
+  dueRun_.clear();
+  dueRun_.swap(due_);
+
+  // Four queues, each in sequence order, merged by sequence number. What runs
+  // now may schedule more: that lands behind the collected ends (fifo entries by
+  // index, as the fifo may grow) or in the heaps, never in this run.
+  const uint64_t clears = clears_;
+  size_t f = 0, d = 0;
+  constexpr uint64_t kNone = UINT64_MAX;
+  for (;;) {
+    const uint64_t s1 = scaled_.head < scaledEnd ? scaled_.fifo[scaled_.head].seq : kNone;
+    const uint64_t s2 = unscaled_.head < unscaledEnd ? unscaled_.fifo[unscaled_.head].seq : kNone;
+    const uint64_t s3 = f < framesEnd ? frameRun_[f].seq : kNone;
+    const uint64_t s4 = d < dueRun_.size() ? dueRun_[d].seq : kNone;
+    const uint64_t low = std::min(std::min(s1, s2), std::min(s3, s4));
+    if (low == kNone) break;
+    if (low == s3) {
+      // The steady case of many routines each waiting a frame: a tight run
+      // while nothing else comes first.
+      const uint64_t next = std::min(std::min(s1, s2), s4);
+      do {
+        if (f + kAhead < framesEnd) {
+          const FrameWait& later = frameRun_[f + kAhead];
+          if (later.slot < routines_.size()) __builtin_prefetch(&routines_[later.slot]);
+          __builtin_prefetch(later.h.address());
+        }
+        const FrameWait w = frameRun_[f++];
+        ResumeIfCurrent(w.slot, w.gen);
+        if (clears_ != clears) break;
+      } while (f < framesEnd && frameRun_[f].seq < next);
+    } else if (low == s1) {
+      const uint64_t next = std::min(std::min(s2, s3), s4);
+      do {
+        if (scaled_.head + kAhead < scaledEnd) {
+          const Key& later = scaled_.fifo[scaled_.head + kAhead];
+          if (later.kind == Kind::Call)
+            FetchCall(later.id);
+          else if (later.id < routines_.size())
+            __builtin_prefetch(&routines_[later.id]);
+        }
+        const Key k = scaled_.fifo[scaled_.head++];
+        Execute(k);
+        if (clears_ != clears) break;
+      } while (scaled_.head < scaledEnd && scaled_.fifo[scaled_.head].seq < next);
+    } else if (low == s2) {
+      const Key k = unscaled_.fifo[unscaled_.head++];
+      Execute(k);
+    } else {
+      Execute(dueRun_[d++]);
+    }
+    if (clears_ != clears) break;  // the scene went: the rest is stale
+  }
+  frameRun_.clear();
+  dueRun_.clear();
 }
 
 void Scheduler::Execute(const Key& k) {
-  if (k.kind == Kind::Routine) {
-    if (k.id < routines_.size() && routines_[k.id].live && routines_[k.id].gen == k.gen)
-      Resume(k.id);
-    return;
-  }
-  if (k.id >= calls_.size()) return;
-  Call& c = calls_[k.id];
-  if (!c.live || c.gen != k.gen) return;
-  if (c.ownerLife && !c.ownerLife->alive) {
-    FreeCall(k.id);
-    return;
-  }
-  Component* owner = c.owner;
-  std::string label = c.name.empty() ? std::string("delayed call") : "Invoke(" + c.name + ")";
-  const bool repeating = c.repeat >= 0;
-  std::function<void()> fn;
-  if (repeating) {
-    fn = c.fn;  // the call may cancel itself while it runs
-  } else {
-    fn = std::move(c.fn);
-    FreeCall(k.id);
-  }
-  try {
-    fn();
-  } catch (const std::exception& ex) {
-    ReportComponentError(owner, label, ex.what());
-  } catch (...) {
-    ReportComponentError(owner, label, "unknown error");
-  }
-  if (!repeating) return;
-  Call& after = calls_[k.id];
-  if (!after.live || after.gen != k.gen) return;  // cancelled while running
-  if (after.ownerLife && !after.ownerLife->alive) {
-    FreeCall(k.id);
-    return;
-  }
-  Push(scaled_, MakeKey(k.due + std::max(after.repeat, 1e-6), k.id, after.gen, Kind::Call));
+  if (k.kind == Kind::Routine)
+    ResumeIfCurrent(k.id, k.gen);
+  else
+    ExecuteCall(k);
 }
 
 void Scheduler::Clear() {
+  ++clears_;
   scaled_.clear();
   unscaled_.clear();
   frameWaits_.clear();
   conditions_.clear();
   due_.clear();
-  for (uint32_t id = 0; id < calls_.size(); ++id) FreeCall(id);
+  for (uint32_t id = 0; id < callCount_; ++id) {
+    FreeCall(id);
+    Call& c = CallAt(id);
+    if (!c.running) {
+      c.ownerLife.reset();
+      c.owner = nullptr;
+    }
+  }
   for (uint32_t s = 0; s < routines_.size(); ++s) {
     RoutineRec& r = routines_[s];
     if (r.live) FreeRoutine(s);
@@ -363,17 +426,22 @@ void Scheduler::Clear() {
 
 // ---- the wait objects ----
 
+namespace {
+Scheduler& SchedulerOf(RoutinePromiseHandle h) {
+  Scheduler* s = h.promise().scheduler;
+  return s ? *s : Engine::Current().scheduler();
+}
+}  // namespace
+
 void WaitForSeconds::await_suspend(RoutinePromiseHandle h) const {
-  Engine::Current().scheduler().WaitScaled(h, seconds);
+  SchedulerOf(h).WaitScaled(h, seconds);
 }
 void WaitForSecondsRealtime::await_suspend(RoutinePromiseHandle h) const {
-  Engine::Current().scheduler().WaitUnscaled(h, seconds);
+  SchedulerOf(h).WaitUnscaled(h, seconds);
 }
-void NextFrame::await_suspend(RoutinePromiseHandle h) const {
-  Engine::Current().scheduler().WaitFrame(h);
-}
+void NextFrame::await_suspend(RoutinePromiseHandle h) const { SchedulerOf(h).WaitFrame(h); }
 void WaitUntil::await_suspend(RoutinePromiseHandle h) {
-  Engine::Current().scheduler().WaitCondition(h, std::move(condition));
+  SchedulerOf(h).WaitCondition(h, std::move(condition));
 }
 bool RoutineRunning(RoutineHandle h) {
   Engine* e = Engine::CurrentOrNull();

@@ -13,9 +13,7 @@ void GunHandler::Awake() {
 }
 
 Gun* GunHandler::currentGun() const {
-  for (Gun* g : gameObject()->GetComponentsInChildren<Gun>())
-    if (g->enabled()) return g;
-  return nullptr;
+  return gameObject()->FindComponentInChildren<Gun>([](const Gun& g) { return g.enabled(); });
 }
 
 bool GunHandler::Fire() {
