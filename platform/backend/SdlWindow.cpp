@@ -15,6 +15,7 @@
 #include "platform/backend/GlRenderer.h"
 #include "platform/backend/InputMapping.h"
 #include "platform/backend/Mixer.h"
+#include "platform/backend/WindowLifecycle.h"
 
 namespace engine::backend {
 
@@ -158,6 +159,10 @@ class SdlWindow final : public ironvale::GameWindow {
     raw_.wheel = 0;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+      // Focus loss and the system suspending or ending the game save the store at once.
+      const LifecycleEvent lifecycle = ClassifyLifecycleEvent(ev);
+      SaveOnLifecycleEvent(e, lifecycle);
+      if (lifecycle == LifecycleEvent::Terminating) return false;  // then the usual quit
       switch (ev.type) {
         case SDL_QUIT:
           return false;
