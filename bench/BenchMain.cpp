@@ -46,22 +46,29 @@ std::unique_ptr<engine::Engine> MakeEngine(bool gameTypes, uint64_t seed) {
 
 namespace {
 
-// Keeps every run's figures beside the normal console output.
+// Keeps every run's figures beside the normal console output. With
+// --benchmark_repetitions the figures use each benchmark's median, which a
+// loaded machine disturbs far less than a single run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      Result& out = results_[r.benchmark_name()];
+      if (r.error_occurred) continue;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type != Run::RT_Iteration && !median) continue;
+      const std::string name = r.run_name.str();
+      Result& out = results_[name];
+      if (!median && out.fromMedian) continue;
+      out.fromMedian = median;
       out.time = r.GetAdjustedRealTime();
-      for (const auto& [name, c] : r.counters) out.counters[name] = c.value;
+      for (const auto& [counter, c] : r.counters) out.counters[counter] = c.value;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-62s %14s %14s %9s %8s %s\n", "figure", "measured", "baseline", "ratio",
-                "goal", "");
+    std::printf("\n%-62s %14s %14s %9s %8s %s\n", "figure", "measured", "baseline", "ratio", "goal",
+                "");
     for (const Figure& f : Figures()) {
       auto m = results_.find(f.measured);
       if (m == results_.end()) {
@@ -83,14 +90,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       const double ratio = value / b->second.time;
       const bool met = f.atLeast ? ratio >= f.goal : ratio <= f.goal;
-      std::printf("%-62s %14.4g %14.4g %9.3f %s%-6g %s\n", f.title.c_str(), value,
-                  b->second.time, ratio, f.atLeast ? ">=" : "<=", f.goal, met ? "met" : "MISSED");
+      std::printf("%-62s %14.4g %14.4g %9.3f %s%-6g %s\n", f.title.c_str(), value, b->second.time,
+                  ratio, f.atLeast ? ">=" : "<=", f.goal, met ? "met" : "MISSED");
     }
   }
 
  private:
   struct Result {
     double time = 0;
+    bool fromMedian = false;
     std::map<std::string, double> counters;
   };
   std::map<std::string, Result> results_;
