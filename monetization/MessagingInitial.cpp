@@ -1,6 +1,8 @@
 #include "monetization/MessagingInitial.h"
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "monetization/CustomAnalytics.h"
 #include "platform/Engine.h"
@@ -13,7 +15,14 @@ namespace {
 using engine::sdk::DependencyStatus;
 using engine::sdk::PushMessaging;
 
-using engine::log::Printable;
+// Outside text in a log line: control characters shown as \xHH, and a long value
+// cut short with its size, so a sender cannot fill the log with one message.
+std::string Printable(std::string_view text) {
+  constexpr size_t kShown = 256;
+  if (text.size() <= kShown) return engine::log::Printable(text);
+  return engine::log::Printable(text.substr(0, kShown)) + "... (" + std::to_string(text.size()) +
+         " bytes)";
+}
 
 // The text form of a message's value collection: the values in order, joined by
 // ", " inside brackets, e.g. [https://a.example/, promo].

@@ -109,6 +109,15 @@ TEST_F(Messaging, OutsideTextCannotAddLogLines) {
   EXPECT_TRUE(eng.log().Has("Received a new message from: evil\\x0aAnalytics: forged"));
 }
 
+TEST_F(Messaging, AHugeValueIsLoggedCutShortWithItsSize) {
+  CreateReady();
+  PushMessaging::DeliverValues(std::string(100000, 's'), false, {std::string(100000, 'v')});
+  for (auto& line : eng.log().Texts()) EXPECT_LT(line.size(), 600u) << line.substr(0, 80);
+  EXPECT_TRUE(eng.log().HasPrefix("Received a new message from: sss"));
+  EXPECT_TRUE(eng.log().Has("Received a new message Data Value: " + std::string(256, 'v') +
+                            "... (100000 bytes)"));
+}
+
 TEST_F(Messaging, TheRegistrationTokenIsNeverLogged) {
   CreateReady();
   PushMessaging::DeliverToken("dGhpcy1pcy1hLXNlY3JldA-token");
