@@ -278,7 +278,9 @@ enum class ReadResult { Ok, Missing, Failed };
 ReadResult ReadWhole(FileOps& ops, const std::string& path, std::string& data, std::string& why) {
   data.clear();
   int fd;
-  do fd = ops.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // Non-blocking: a FIFO left where the file belongs must not hang the game at start-up (it reads
+  // as empty, so it is set aside like any damaged file). Regular files ignore the flag.
+  do fd = ops.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;

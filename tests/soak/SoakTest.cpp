@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,15 +126,24 @@ TEST(Soak, LevelsPlayedBackToBackLeaveMemoryWhereItSettled) {
   const int sink = engine::log::AddSink([&errors](engine::LogLevel level, std::string_view) {
     if (level == engine::LogLevel::Error) ++errors;
   });
+  std::string text =
+      "pref set CurrentLevel int 1\npref set LevelOpen int 10\n"
+      "static set GlobalScripts.CurrLevelIndex 0\nstart \"GamePlay 7\"\n";
+  int currentLevel = 1;
+  for (int level = 1; level <= levels; ++level) text += LevelBlock(level, currentLevel);
+  // IRONVALE_SOAK_SCRIPT=FILE also writes the run as a plain scenario (without the measuring
+  // calls, which only this test knows), for the game itself to play: `ironvale --script FILE`.
+  if (const char* script = std::getenv("IRONVALE_SOAK_SCRIPT")) {
+    std::ofstream out(script);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("call Soak.", 0) != 0) out << line << "\n";
+    ASSERT_TRUE(out.good()) << "cannot write " << script;
+  }
   ironvale::ScenarioOutcome outcome;
   {
     engine::Engine e(config);
     ASSERT_TRUE(e.LoadBuildList());
-    std::string text =
-        "pref set CurrentLevel int 1\npref set LevelOpen int 10\n"
-        "static set GlobalScripts.CurrLevelIndex 0\nstart \"GamePlay 7\"\n";
-    int currentLevel = 1;
-    for (int level = 1; level <= levels; ++level) text += LevelBlock(level, currentLevel);
     ironvale::ScenarioRunner runner(e);
     outcome = runner.RunText(text, "soak.scn");
     e.ResetToEmptyScene();

@@ -1,6 +1,7 @@
 // Loading damaged files: every kind of damage sets the file aside, falls back to the backup (or an
 // empty store) and says so in exactly one error line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -204,6 +205,32 @@ TEST(SettingsStoreDamage, EveryCaseOfTheSweepLoadsTheBackup) {
   std::printf("figure: damaged files set aside with the backup loaded: %d of %d cases\n", survived,
               tried);
   EXPECT_EQ(survived, tried);
+}
+
+// Something other than a file where the settings belong: the load must not hang on it or read
+// it as settings; it is set aside and the backup loads.
+TEST(SettingsStoreDamage, NotAFileAtTheSettingsPathIsSetAside) {
+  for (const char* kind : {"fifo", "folder"}) {
+    SCOPED_TRACE(kind);
+    TempDir dir;
+    const fs::path file = dir.Path() / "settings.ivs";
+    SettingsStore store(file);
+    WriteBytes(store.BackupFile(), WithHeader("i gen 1\ns name backup\n"));
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    } else {
+      fs::create_directory(file);
+    }
+    LogCapture log;
+    store.Load();
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("loaded the backup"), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(Snapshot(store), kBackup);
+    EXPECT_TRUE(fs::exists(Suffixed(file, ".damaged-1")));
+    store.SetInt("after", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(LoadAlone(file).at("after"), Val::Int(1));
+  }
 }
 
 TEST(SettingsStoreDamage, RepeatedDamageKeepsEveryDamagedCopy) {
