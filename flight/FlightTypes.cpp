@@ -1,6 +1,5 @@
 #include "flight/FlightTypes.h"
 
-#include "flight/PlaneTouchStick.h"
 #include "flight/Plane_AI.h"
 #include "flight/Plane_Player.h"
 #include "flight/VUDAZA_PLANE_SCRIPT.h"
@@ -61,7 +60,6 @@ void RegisterFlightTypes(engine::Registry& r) {
   r.Component<VUDAZA_PLANE_SCRIPT>("VUDAZA_PLANE_SCRIPT", &ReflectPlane);
   r.Component<Plane_AI>("Plane_AI");
   r.Component<Plane_Player>("Plane_Player");
-  r.Component<PlaneTouchStick>("PlaneTouchStick");
 }
 
 }  // namespace ironvale

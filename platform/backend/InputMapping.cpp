@@ -256,15 +256,17 @@ button Fire1: mouse left, pad righttrigger
 button Fire2: mouse right, pad lefttrigger
 button Jump: key Space, pad a
 
-# The plane on a game controller.
-axis Horizontal right stick: pad rightx
-axis Vertical right stick: -pad righty
-button xbox a button: pad a
-button xbox x button: pad x
-button xbox y button: pad y
-button xbox left bumper: pad leftshoulder
-button xbox right bumper: pad rightshoulder
-axis Dpad down button: -pad dpdown
+# The plane on a game controller, or the keyboard: W/S/A/D or the arrows steer,
+# Left Shift throttle, Left Ctrl brake, F weapons door, Q/E yaw, G wheels,
+# I/J/K/L look around; the mouse buttons fire and switch weapons.
+axis Horizontal right stick: pad rightx, key L, -key J
+axis Vertical right stick: -pad righty, key I, -key K
+button xbox a button: pad a, key LeftControl
+button xbox x button: pad x, key F
+button xbox y button: pad y, key LeftShift
+button xbox left bumper: pad leftshoulder, key Q
+button xbox right bumper: pad rightshoulder, key E
+axis Dpad down button: -pad dpdown, -key G
 )";
 }
 

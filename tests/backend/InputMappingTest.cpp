@@ -181,6 +181,35 @@ TEST(InputBindings, ShippedDefaultsParseCleanlyAndCoverThePlayersNames) {
     EXPECT_TRUE(v.axes.count(name) || v.buttons.count(name)) << name;
 }
 
+TEST(InputBindings, ShippedDefaultsFlyThePlaneFromTheKeyboard) {
+  const BindingsParse p = ParseBindings(engine::backend::DefaultBindingsText(), "defaults");
+  struct Case {
+    KeyCode key;
+    const char* name;
+    float value;  // buttons: 1 = held
+  };
+  for (Case c : {Case{KeyCode::LeftShift, "xbox y button", 1},
+                 {KeyCode::LeftControl, "xbox a button", 1},
+                 {KeyCode::F, "xbox x button", 1},
+                 {KeyCode::Q, "xbox left bumper", 1},
+                 {KeyCode::E, "xbox right bumper", 1},
+                 {KeyCode::G, "Dpad down button", -1},
+                 {KeyCode::L, "Horizontal right stick", 1},
+                 {KeyCode::J, "Horizontal right stick", -1},
+                 {KeyCode::I, "Vertical right stick", 1},
+                 {KeyCode::K, "Vertical right stick", -1}}) {
+    SCOPED_TRACE(c.name);
+    RawInput raw;
+    raw.keys = {c.key};
+    auto v = EvaluateBindings(p.bindings, raw);
+    if (v.buttons.count(c.name)) {
+      EXPECT_TRUE(v.buttons[c.name]);
+    } else {
+      EXPECT_FLOAT_EQ(v.axes[c.name], c.value);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

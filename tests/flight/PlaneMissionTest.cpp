@@ -333,9 +333,9 @@ TEST_F(PlaneMission, NextGoesToTheMissionsNextLevelAndAfterTheLastToItsSelection
 
 namespace {
 
-// The flight HUD's stick is for touch screens; on a desktop the platform's axes
-// steer the plane.
-TEST(PlaneTouchStick, TheStickStaysOnlyOnAPhoneAndElsewhereThePlatformAxesSteer) {
+// The flight HUD's stick and buttons are for touch screens; on a desktop the
+// platform's axes and buttons (keyboard, game controller) fly the plane.
+TEST(FlightTouchControls, TheStickAndButtonsStayOnlyOnAPhoneAndElsewhereThePlatformAxesSteer) {
   struct Case {
     engine::RuntimePlatform platform;
     bool stick;
@@ -353,6 +353,8 @@ TEST(PlaneTouchStick, TheStickStaysOnlyOnAPhoneAndElsewhereThePlatformAxesSteer)
     te->inputFeed().SetAxis("Vertical", 1);
     te.Frames(2);
     EXPECT_EQ(te.Object("FlightStick")->activeInHierarchy(), c.stick);
+    for (const char* button : {"GunsButton", "ThrottleButton", "YawRightButton"})
+      EXPECT_EQ(te.Object(button)->activeInHierarchy(), c.stick) << button;
     EXPECT_FLOAT_EQ(engine::VirtualInput::GetAxis("Vertical"), c.vertical);
     GlobalScripts::CurrLevelIndex = 0;
   }
