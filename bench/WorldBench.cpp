@@ -120,8 +120,11 @@ void BM_InstantiateSoldier(benchmark::State& state) {
   e->ResetToEmptyScene("Bench");
   engine::GameObject* soldier = engine::LoadPrefab("assets/prefabs/soldiers/soldier.json", *e);
   int n = 0;
+  double copying = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(e->Instantiate(soldier));
+    copying += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (++n == 1000) {
       state.PauseTiming();
       e->ResetToEmptyScene("Bench");
@@ -129,6 +132,8 @@ void BM_InstantiateSoldier(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  state.counters["us_per_copy"] =
+      state.iterations() ? copying * 1e6 / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_InstantiateSoldier)->Unit(benchmark::kMicrosecond);
 
@@ -231,8 +236,12 @@ IV_RATIO("5. loading GamePlay 7 vs parsing it into plain structs", "BM_LoadGameP
          "BM_ParseGamePlay7", 2.0);
 IV_RATIO("5. loading GamePlay vs parsing it into plain structs", "BM_LoadGamePlay",
          "BM_ParseGamePlay", 2.0);
-IV_RATIO("6. 10,000 rays into 1,000 colliders: broad phase vs brute force",
-         "BM_RaycastBroadPhase", "BM_RaycastBruteForce", 0.1);
+// No goal of its own: at most 1% of a 10.8 ms phone frame, so a spawner's copy
+// never shows in the frame time.
+IV_COUNTER("5. instantiating the soldier prefab: time per copy", "BM_InstantiateSoldier",
+           "us_per_copy", 108, "us");
+IV_RATIO("6. 10,000 rays into 1,000 colliders: broad phase vs brute force", "BM_RaycastBroadPhase",
+         "BM_RaycastBruteForce", 0.1);
 IV_COUNTER("7. 200 soldiers for 90 s: simulated seconds per wall second",
            "BM_HeavyLevel90s/iterations:1", "sim_per_wall", 500, "x", true);
 

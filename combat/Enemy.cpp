@@ -81,9 +81,13 @@ void Enemy::Update() {
 }
 
 bool Enemy::GroundChecking() {
+  // The controller's own report is enough; the ray is only for when it has none.
+  // (The controller is found on the soldier's own object, so it is its collider.)
+  if (characterController && characterController->isGrounded &&
+      characterController->gameObject() == gameObject())
+    return true;
   engine::Collider* own = GetComponent<engine::Collider>();
   if (!own) return false;
-  // The controller's own report is enough; the ray is only for when it has none.
   if (characterController && characterController->isGrounded) return true;
   engine::RaycastHit hit;
   return engine::Physics::Raycast(own->bounds().center(), engine::Vector3::down(),

@@ -141,6 +141,7 @@ void Transform::DetachFromParent() {
   if (parent_) {
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    for (Transform* p = parent_; p; p = p->parent_) p->subtreeWatchers_ -= subtreeWatchers_;
     parent_ = nullptr;
   } else if (Scene* s = gameObject()->scene()) {
     s->RemoveRoot(gameObject());
@@ -164,6 +165,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);
+    for (Transform* p = parent_; p; p = p->parent_) p->subtreeWatchers_ += subtreeWatchers_;
     BumpHierarchyVersion();
     Touch();
   } else if (Scene* s = go->scene()) {

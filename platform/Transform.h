@@ -93,6 +93,13 @@ class Transform : public Component {
   // no particular order). Destroyed transforms leave the list as they go. The
   // physics broad phase is its one reader.
   static void TakeChanged(std::vector<Transform*>& out);
+  // Components that follow this transform's placement (colliders keeping their
+  // world box), counted here and, for the subtree, on every ancestor: a reader of
+  // the changed list looks for them only where there are some.
+  void AddPlacementWatcher() { CountWatchers(+1); }
+  void RemovePlacementWatcher() { CountWatchers(-1); }
+  bool placementWatched() const { return watchers_ > 0; }
+  bool subtreeWatched() const { return subtreeWatchers_ > 0; }
   ~Transform() override;
 
  private:
@@ -106,6 +113,10 @@ class Transform : public Component {
     if (changedSlot_ < 0) Listed();
   }
   void Listed();
+  void CountWatchers(int32_t n) {
+    watchers_ += n;
+    for (Transform* t = this; t; t = t->parent_) t->subtreeWatchers_ += n;
+  }
 
   Vector3 localPosition_{};
   Quaternion localRotation_{};
@@ -114,6 +125,7 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   uint64_t stamp_ = 0;
   int32_t changedSlot_ = -1;  // place in the changed list, -1 when not in it
+  int32_t watchers_ = 0, subtreeWatchers_ = 0;
   static inline uint64_t counter_ = 0;
 };
 

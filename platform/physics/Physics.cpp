@@ -168,8 +168,11 @@ struct BroadPhase {
     dirty.push_back(c);
   }
   void Add(Collider* c) {
-    c->host_ = c->transform();
-    hosts[c->host_].push_back(c);
+    Transform* t = c->transform();
+    c->host_ = t;
+    c->mark_ = 0;
+    t->AddPlacementWatcher();
+    hosts[t].push_back(c);
     MarkDirty(c);
   }
   void Remove(Collider* c) {
@@ -185,6 +188,9 @@ struct BroadPhase {
       auto& v = it->second;
       v.erase(std::remove(v.begin(), v.end(), c), v.end());
       if (v.empty()) hosts.erase(it);
+      // A collider no longer alive goes with its whole object: the transform may be
+      // gone already and is not touched.
+      if (c->alive() && c->transform() == c->host_) c->transform()->RemovePlacementWatcher();
     }
   }
   static void Erase(std::vector<Collider*>& v, Collider* c) {
@@ -246,8 +252,10 @@ struct BroadPhase {
         for (int32_t x = clo[0]; x <= chi[0]; ++x) CellOrNew(x, y, z).push_back(c);
   }
   void MarkSubtree(Transform* t) {
-    if (auto it = hosts.find(t); it != hosts.end())
-      for (Collider* c : it->second) MarkDirty(c);
+    if (!t->subtreeWatched()) return;
+    if (t->placementWatched())
+      if (auto it = hosts.find(t); it != hosts.end())
+        for (Collider* c : it->second) MarkDirty(c);
     for (Transform* child : t->children()) MarkSubtree(child);
   }
   // Brings every entry up to date.
@@ -424,6 +432,15 @@ bool CapsuleCollider::KeyOf(ShapeKey& key) const {
   key.size[0] = radius;
   key.size[1] = height;
   key.size[2] = static_cast<float>(direction);
+  return true;
+}
+bool Terrain::KeyOf(ShapeKey& key) const {
+  // A height field's box follows from every height: only the flat plane is kept.
+  if (field()) return false;
+  key.size[0] = size.x;
+  key.size[1] = size.y;
+  key.size[2] = size.z;
+  key.size[3] = static_cast<float>(resolution);
   return true;
 }
 bool CharacterController::KeyOf(ShapeKey& key) const {

@@ -158,6 +158,9 @@ class Terrain : public Collider {
                     Vector3& normal) const override;
   Vector3 ClosestPoint(const Vector3& p) const override;
 
+ protected:
+  bool KeyOf(ShapeKey& key) const override;
+
  private:
   bool field() const {
     return resolution >= 2 && heights.size() >= static_cast<size_t>(resolution * resolution);
@@ -233,6 +236,9 @@ class Physics {
   // Queries go through a broad phase: a uniform grid of world cells holding the
   // colliders whose world boxes reach into them (very large ones are met by every
   // query). Results are those of testing every collider, in the same order.
+  // Moves reach the grid at once; a shape's sizes (size, radius, height, center)
+  // written by code reach it at the next frame (the shape tests themselves always
+  // use the sizes of the moment).
   // Nearest hit along the ray within maxDistance. Triggers only when asked.
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                       RaycastHit& hit, int layerMask = kAllLayers, bool hitTriggers = false);
