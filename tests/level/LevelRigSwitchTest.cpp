@@ -103,6 +103,13 @@ TEST_F(LevelRigSwitchTest, TheSideThatIsOffStaysOffAfterOthersSwitchItOn) {
 // first-person player.
 class GamePlayRigs : public ::testing::Test {
  protected:
+  explicit GamePlayRigs(engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop)
+      : te(Config(platform)) {}
+  static engine::EngineConfig Config(engine::RuntimePlatform platform) {
+    engine::EngineConfig config;
+    config.platform = platform;
+    return config;
+  }
   void SetUp() override { ASSERT_TRUE(te->LoadBuildList()); }
   void TearDown() override { ironvale::GlobalScripts::CurrLevelIndex = 0; }
   void Load(int level) {
@@ -178,9 +185,14 @@ TEST_F(GamePlayRigs, TheLeadGunshipShootsDownAnIdlePlayerAndTheFailureDialogOpen
   EXPECT_EQ(engine::FindObjectOfType<ironvale::GameManager>()->Killed, 0);
 }
 
-// On a phone the plane flies by the HUD's touch controls: the throttle button is
-// the Y button, the guns button Fire1.
-TEST_F(GamePlayRigs, TheTouchThrottleTakesThePlaneOffAndTheTouchTriggerShoots) {
+// On a phone the plane flies by the HUD's touch controls (a desktop hides them):
+// the throttle button is the Y button, the guns button Fire1.
+class GamePlayRigsOnAPhone : public GamePlayRigs {
+ protected:
+  GamePlayRigsOnAPhone() : GamePlayRigs(engine::RuntimePlatform::Android) {}
+};
+
+TEST_F(GamePlayRigsOnAPhone, TheTouchThrottleTakesThePlaneOffAndTheTouchTriggerShoots) {
   Load(30);
   Play();
   auto* plane = GameObject::Find("VUDAZA PLANE")->GetComponent<ironvale::VUDAZA_PLANE_SCRIPT>();

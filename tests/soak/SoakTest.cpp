@@ -30,7 +30,8 @@
 #endif
 #endif
 #ifdef IRONVALE_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (GCC's and clang's); declared here because GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
