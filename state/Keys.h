@@ -35,12 +35,22 @@ inline constexpr const char* first_time = "first_time";        // int, prize-whe
 inline constexpr const char* SelectedHorse = "SelectedHorse";  // int, item shown
 inline constexpr const char* Playerselect1 = "Playerselect1";  // int, unlocked item count
 
+// ---- the player's settings (state/PlayerSettings.h) ----
+inline constexpr const char* LookSensitivity = "LookSensitivity";  // float, 0.1-5, default 1
+inline constexpr const char* InvertY = "InvertY";                  // int, 1: look up/down inverted
+inline constexpr const char* MasterVolume = "MasterVolume";        // float, 0-1, default 1
+inline constexpr const char* MusicVolume = "MusicVolume";          // float, 0-1, default 1
+inline constexpr const char* EffectsVolume = "EffectsVolume";      // float, 0-1, default 1
+inline constexpr const char* Fullscreen = "Fullscreen";            // int, 1: desktop fullscreen
+inline constexpr const char* ShowFps = "ShowFps";                  // int, 1: frame-rate readout
+
 // All of the above, for checks that no two keys (or a package's key) collide.
 // clang-format off
-inline constexpr std::array<const char*, 24> kAll = {
+inline constexpr std::array<const char*, 31> kAll = {
     CurrentLevel, LevelOpen, Tank2, Tank3, Tank4, Mode, Enviroment, GameType, onfail,
     InventoryStoredToLoad, Rated, RateSeen, xx, yy, pos, ConsentValue,
-    ConsentAd, GameId, Coins, Diamonds, Gems, first_time, SelectedHorse, Playerselect1};
+    ConsentAd, GameId, Coins, Diamonds, Gems, first_time, SelectedHorse, Playerselect1,
+    LookSensitivity, InvertY, MasterVolume, MusicVolume, EffectsVolume, Fullscreen, ShowFps};
 // clang-format on
 
 }  // namespace ironvale::keys

@@ -36,6 +36,13 @@ TEST(Keys, EveryLiteralIsExactlyAsStored) {
       {keys::first_time, "first_time"},
       {keys::SelectedHorse, "SelectedHorse"},
       {keys::Playerselect1, "Playerselect1"},
+      {keys::LookSensitivity, "LookSensitivity"},
+      {keys::InvertY, "InvertY"},
+      {keys::MasterVolume, "MasterVolume"},
+      {keys::MusicVolume, "MusicVolume"},
+      {keys::EffectsVolume, "EffectsVolume"},
+      {keys::Fullscreen, "Fullscreen"},
+      {keys::ShowFps, "ShowFps"},
   };
   // With the sizes equal, every literal listed once means kAll has no duplicates.
   ASSERT_EQ(std::size(table), keys::kAll.size());

@@ -1,0 +1,52 @@
+#include "state/PlayerSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "state/Keys.h"
+
+namespace ironvale {
+
+namespace {
+
+float ReadClamped(const char* key, float fallback, float lo, float hi) {
+  if (!engine::PlayerPrefs::HasKey(key)) return fallback;
+  const float v = engine::PlayerPrefs::GetFloat(key, fallback);
+  if (!std::isfinite(v)) return fallback;
+  return std::clamp(v, lo, hi);
+}
+
+void WriteClamped(const char* key, float v, float fallback, float lo, float hi) {
+  engine::PlayerPrefs::SetFloat(key, std::isfinite(v) ? std::clamp(v, lo, hi) : fallback);
+}
+
+bool ReadFlag(const char* key) { return engine::PlayerPrefs::GetInt(key, 0) != 0; }
+void WriteFlag(const char* key, bool on) { engine::PlayerPrefs::SetInt(key, on ? 1 : 0); }
+
+}  // namespace
+
+float PlayerSettings::LookSensitivity() {
+  return ReadClamped(keys::LookSensitivity, kDefaultLookSensitivity, kMinLookSensitivity,
+                     kMaxLookSensitivity);
+}
+void PlayerSettings::SetLookSensitivity(float v) {
+  WriteClamped(keys::LookSensitivity, v, kDefaultLookSensitivity, kMinLookSensitivity,
+               kMaxLookSensitivity);
+}
+bool PlayerSettings::InvertY() { return ReadFlag(keys::InvertY); }
+void PlayerSettings::SetInvertY(bool on) { WriteFlag(keys::InvertY, on); }
+
+float PlayerSettings::MasterVolume() { return ReadClamped(keys::MasterVolume, 1, 0, 1); }
+void PlayerSettings::SetMasterVolume(float v) { WriteClamped(keys::MasterVolume, v, 1, 0, 1); }
+float PlayerSettings::MusicVolume() { return ReadClamped(keys::MusicVolume, 1, 0, 1); }
+void PlayerSettings::SetMusicVolume(float v) { WriteClamped(keys::MusicVolume, v, 1, 0, 1); }
+float PlayerSettings::EffectsVolume() { return ReadClamped(keys::EffectsVolume, 1, 0, 1); }
+void PlayerSettings::SetEffectsVolume(float v) { WriteClamped(keys::EffectsVolume, v, 1, 0, 1); }
+
+bool PlayerSettings::Fullscreen() { return ReadFlag(keys::Fullscreen); }
+void PlayerSettings::SetFullscreen(bool on) { WriteFlag(keys::Fullscreen, on); }
+bool PlayerSettings::ShowFps() { return ReadFlag(keys::ShowFps); }
+void PlayerSettings::SetShowFps(bool on) { WriteFlag(keys::ShowFps, on); }
+
+}  // namespace ironvale

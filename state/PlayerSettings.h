@@ -1,0 +1,33 @@
+#pragma once
+// The player's own settings (look, sound, window, readouts), kept in the settings
+// store beside the progress keys. Every read clamps to the setting's range, so a
+// damaged or hand-edited value never turns the view a thousand times too fast or
+// makes a sound louder than full volume; a missing key reads as its default.
+namespace ironvale {
+
+struct PlayerSettings {
+  // Look speed multiplier for mouse, stick and touch look (1 = the rig's own speed).
+  static constexpr float kMinLookSensitivity = 0.1f;
+  static constexpr float kMaxLookSensitivity = 5.0f;
+  static constexpr float kDefaultLookSensitivity = 1.0f;
+
+  static float LookSensitivity();
+  static void SetLookSensitivity(float v);
+  static bool InvertY();
+  static void SetInvertY(bool on);
+  // Volumes 0..1; the effective volume of a sound is master x music or effects.
+  static float MasterVolume();
+  static void SetMasterVolume(float v);
+  static float MusicVolume();
+  static void SetMusicVolume(float v);
+  static float EffectsVolume();
+  static void SetEffectsVolume(float v);
+  // Desktop only: the window follows it (F11 toggles and stores it too).
+  static bool Fullscreen();
+  static void SetFullscreen(bool on);
+  // The frame-rate readout (F3 toggles and stores it too).
+  static bool ShowFps();
+  static void SetShowFps(bool on);
+};
+
+}  // namespace ironvale
