@@ -11,8 +11,11 @@
 #include "app/Scenario.h"
 #include "app/Trace.h"
 #include "platform/Engine.h"
+#include "platform/InputBindings.h"
 #include "platform/Log.h"
 #include "platform/media/RenderSettings.h"
+#include "platform/sdk/AdSdk.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/UiModule.h"
 
 namespace ironvale {
@@ -61,14 +64,30 @@ std::string SaveScreenshot(engine::Engine& e, GameWindow& window, const fs::path
   info["sky"] = ColorJson(engine::RenderSettings::skyColor);
   info["ui"] = nlohmann::ordered_json::array();
   for (const engine::UiDrawItem& item : engine::ui::CollectUiDrawList(e)) {
-    info["ui"].push_back({{"object", item.object},
-                          {"kind", item.kind == engine::UiDrawItem::Kind::Text ? "text" : "image"},
-                          {"rect", {item.rect.x, item.rect.y, item.rect.width, item.rect.height}},
-                          {"rotation", item.rotation},
-                          {"color", ColorJson(item.color)},
-                          {"text", item.text},
-                          {"sprite", item.sprite}});
+    const bool isText = item.kind == engine::UiDrawItem::Kind::Text;
+    nlohmann::ordered_json entry = {
+        {"object", item.object},
+        {"kind", isText ? "text" : "image"},
+        {"rect", {item.rect.x, item.rect.y, item.rect.width, item.rect.height}},
+        {"rotation", item.rotation},
+        {"color", ColorJson(item.color)},
+        {"text", item.text},
+        {"sprite", item.sprite}};
+    // What a player reads, without the markup.
+    if (isText) entry["plainText"] = item.richText ? engine::ui::PlainText(item.text) : item.text;
+    if (item.clipped) entry["clip"] = {item.clip.x, item.clip.y, item.clip.width, item.clip.height};
+    info["ui"].push_back(std::move(entry));
   }
+  if (!engine::RenderSettings::backdrop.empty())
+    info["backdrop"] = {{"name", engine::RenderSettings::backdrop},
+                        {"color", ColorJson(engine::RenderSettings::backdropColor)},
+                        {"horizon", ColorJson(engine::RenderSettings::backdropHorizon)}};
+  // The test ad placeholders over the UI, in the same screen pixels.
+  info["ads"] = nlohmann::ordered_json::array();
+  for (const auto& ad : engine::sdk::AdSdk::Placeholders(e.screenWidth(), e.screenHeight()))
+    info["ads"].push_back({{"kind", engine::sdk::AdSdk::KindName(ad.kind)},
+                           {"label", ad.label},
+                           {"rect", {ad.rect.x, ad.rect.y, ad.rect.width, ad.rect.height}}});
   std::ofstream out(dir / (name + ".json"));
   out << info.dump(1) << "\n";
   if (!out) return "cannot write " + (dir / (name + ".json")).string();
@@ -221,6 +240,9 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
       engine->Trace("log", {{"level", l.level == engine::LogLevel::Error ? "error" : "info"},
                             {"text", l.text}});
   }
+  // Keys, mouse buttons and pads reach the named axes and buttons through the same
+  // bindings headless as in the window, so a scenario's input is a player's input.
+  engine->inputFeed().SetBindings(engine::LoadBindings(o.contentDir, dataDir));
   startup.reset();
   if (fs::exists(engine->ContentPath(engine->config().buildListFile), ec)) engine->LoadBuildList();
 

@@ -6,6 +6,7 @@
 #include "combat/HitReceiverTypes.h"
 #include "combat/SoldierTypes.h"
 #include "controls/ControlTypes.h"
+#include "controls/DesktopInputTypes.h"
 #include "controls/MobileInputTypes.h"
 #include "dressing/DressingTypes.h"
 #include "flight/FlightTypes.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
     RegisterMenuScreenTypes(r);
     RegisterControlTypes(r);
     RegisterMobileInputTypes(r);
+    RegisterDesktopInputTypes(r);
     RegisterCombatTypes(r);
     RegisterHitReceiverTypes(r);
     RegisterSoldierTypes(r);

@@ -316,7 +316,31 @@ void ScenarioRunner::Execute(const Scenario& s, const ScenarioCommand& c) {
     feed.SetTouch(static_cast<int>(id), phase,
                   {static_cast<float>(num(2)), static_cast<float>(num(3))});
   } else if (key == "key") {
-    feed.PressKey(engine::KeyFromName(arg(0)));
+    const engine::KeyCode k = engine::KeyFromName(arg(0));
+    if (c.args.size() > 1)
+      feed.SetKey(k, arg(1) == "down");
+    else
+      feed.PressKey(k);
+  } else if (key == "mouse move") {
+    // As a window reports it: a locked cursor moves by relative motion (mouse
+    // look), a free one moves the pointer.
+    const engine::Vector2 d{static_cast<float>(num(0)), static_cast<float>(num(1))};
+    if (engine_.input().cursorLock == engine::CursorLockMode::Locked)
+      feed.AddMouseMotion(d);
+    else
+      feed.SetMousePosition(feed.mousePosition() + d);
+  } else if (key == "mouse down" || key == "mouse up") {
+    const int button = c.args.size() > 2 ? MouseButtonIndex(arg(2)) : 0;
+    feed.SetMousePosition({static_cast<float>(num(0)), static_cast<float>(num(1))});
+    feed.SetMouseButton(button, key == "mouse down");
+  } else if (key == "tap") {
+    // A finger that comes down in the next frame and lifts in the one after, on
+    // the first touch id not in use.
+    int id = 0;
+    while (feed.TouchInUse(id)) ++id;
+    const engine::Vector2 p{static_cast<float>(num(0)), static_cast<float>(num(1))};
+    feed.SetTouch(id, engine::TouchPhase::Began, p);
+    feed.SetTouch(id, engine::TouchPhase::Ended, p);
   } else if (key == "axis") {
     feed.SetAxis(arg(0), static_cast<float>(num(1)));
   } else if (key == "button") {

@@ -41,7 +41,11 @@ const std::map<std::string, Usage>& Commands() {
       {"pref delete", {"pref delete KEY", 1, 1}},
       {"static set", {"static set Type.field VALUE", 2, 2}},
       {"touch", {"touch ID began|moved|stationary|ended|canceled X Y", 4, 4}},
-      {"key", {"key NAME", 1, 1}},
+      {"key", {"key NAME [down|up]", 1, 2}},
+      {"mouse move", {"mouse move DX DY", 2, 2}},
+      {"mouse down", {"mouse down X Y [left|right|middle]", 2, 3}},
+      {"mouse up", {"mouse up X Y [left|right|middle]", 2, 3}},
+      {"tap", {"tap X Y", 2, 2}},
       {"axis", {"axis NAME VALUE", 2, 2}},
       {"button", {"button NAME down|up", 2, 2}},
       {"push", {"push FROM opened|received VALUE...", 2, 64}},
@@ -62,6 +66,7 @@ const std::map<std::string, Usage>& Commands() {
 const char* SubCommands(const std::string& name) {
   if (name == "pref") return "set or delete";
   if (name == "static") return "set";
+  if (name == "mouse") return "move, down or up";
   if (name == "expect") return "scene, pref, active, text, field, static, timescale or position";
   return nullptr;
 }
@@ -75,6 +80,13 @@ bool IsQualifiedName(const std::string& s) {
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
+
+int MouseButtonIndex(const std::string& name) {
+  if (name == "left") return 0;
+  if (name == "right") return 1;
+  if (name == "middle") return 2;
+  return -1;
+}
 
 ScenarioError::ScenarioError(const std::string& file, int line, const std::string& message)
     : std::runtime_error(line > 0 ? file + ":" + std::to_string(line) + ": " + message
@@ -215,6 +227,19 @@ void CheckCommand(const ScenarioCommand& c, const std::string& file) {
     if (engine::KeyFromName(arg(0)) == engine::KeyCode::None)
       fail("key: unknown key " + Quote(arg(0)) +
            " (letters A-Z, Alpha0-Alpha9, Escape, Space, Return, LeftArrow, F1, ...)");
+    if (c.args.size() > 1 && arg(1) != "down" && arg(1) != "up")
+      fail("key: expected down or up after the key name, found " + Quote(arg(1)));
+  } else if (key == "mouse move") {
+    number(0, "DX");
+    number(1, "DY");
+  } else if (key == "mouse down" || key == "mouse up") {
+    number(0, "X");
+    number(1, "Y");
+    if (c.args.size() > 2 && MouseButtonIndex(arg(2)) < 0)
+      fail(key + ": the button is left, right or middle, found " + Quote(arg(2)));
+  } else if (key == "tap") {
+    number(0, "X");
+    number(1, "Y");
   } else if (key == "axis") {
     number(1, "VALUE");
   } else if (key == "button") {

@@ -55,5 +55,7 @@ Scenario LoadScenarioFile(const std::filesystem::path& file);
 // Number parsing shared with the runner: the whole text must be the number.
 bool ParseIntText(const std::string& s, long long& out);
 bool ParseFloatText(const std::string& s, double& out);  // finite values only
+// "left", "right", "middle" as mouse button 0, 1, 2; -1 for anything else.
+int MouseButtonIndex(const std::string& name);
 
 }  // namespace ironvale

@@ -4,8 +4,11 @@
 
 #include "controls/CamLook.h"
 #include "controls/Drager.h"
+#include "controls/PressedLook.h"
+#include "controls/SafeArea.h"
 #include "controls/TouchScreenVal1.h"
 #include "controls/UIElementDragger.h"
+#include "controls/ZonePicture.h"
 #include "controls/dargornot.h"
 #include "controls/demoshoot.h"
 #include "controls/newCotton.h"
@@ -74,6 +77,9 @@ void RegisterControlTypes(engine::Registry& r) {
   r.Component<newCotton>("newCotton", &ReflectNewCotton);
   r.Component<CamLook>("CamLook", &ReflectCamLook);
   r.Component<demoshoot>("demoshoot", &ReflectDemoshoot);
+  r.Component<ZonePicture>("ZonePicture", &ZonePicture::Reflect);
+  r.Component<PressedLook>("PressedLook", &PressedLook::Reflect);
+  r.Component<SafeArea>("SafeArea", &SafeArea::Reflect);
 }
 
 }  // namespace ironvale

@@ -1,10 +1,11 @@
 #include "dressing/DeveloperOverlays.h"
 
 #include "platform/Engine.h"
+#include "state/PlayerSettings.h"
 
 namespace ironvale {
 
-bool DeveloperOverlays::shown = false;
+bool DeveloperOverlays::Shown() { return PlayerSettings::ShowFps(); }
 
 void DeveloperOverlays::Start() {
   key_ = engine::KeyFromName(toggleKey);
@@ -16,13 +17,15 @@ void DeveloperOverlays::Start() {
 
 void DeveloperOverlays::Update() {
   if (key_ != engine::KeyCode::None && engine::Input::GetKeyDown(key_)) {
-    shown = !shown;
-    engine::Debug::Log(shown ? "Developer overlays on" : "Developer overlays off");
+    const bool on = !Shown();
+    PlayerSettings::SetShowFps(on);
+    engine::Debug::Log(on ? "Developer overlays on" : "Developer overlays off");
   }
   Apply();
 }
 
 void DeveloperOverlays::Apply() {
+  const bool shown = Shown();
   for (const auto& o : overlays)
     if (o && o->activeSelf() != shown) o->SetActive(shown);
 }

@@ -16,6 +16,7 @@
 #include "dressing/rotation1.h"
 #include "dressing/rotation2.h"
 #include "platform/Registry.h"
+#include "state/PlayerSettings.h"
 
 namespace ironvale {
 
@@ -80,7 +81,10 @@ void RegisterDressingTypes(engine::Registry& r) {
   r.Component<Example>("Example", &R::Example_);
   r.Record<AllPlayers>("AllPlayers", &R::AllPlayers_);
   r.Component<DeveloperOverlays>("DeveloperOverlays", &R::DeveloperOverlays_);
-  r.StaticField("DeveloperOverlays.shown", &DeveloperOverlays::shown);
+  // The stored "ShowFps" setting, under the name scenarios have always used.
+  r.StaticProperty(
+      "DeveloperOverlays.shown", [] { return engine::Json(DeveloperOverlays::Shown()); },
+      [](const engine::Json& j) { PlayerSettings::SetShowFps(j.get<bool>()); });
 }
 
 }  // namespace ironvale

@@ -1,5 +1,6 @@
 #include "dressing/fpsDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,13 +63,37 @@ std::string fpsDisplay::Readout(float deltaTime) {
 
 void fpsDisplay::Update() { deltaTime += (engine::Time::deltaTime() - deltaTime) * 0.1f; }
 
+namespace {
+// The canvases' scale: (W/1280)^0.5 * (H/720)^0.5.
+float CanvasScale(int w, int h) {
+  if (w <= 0 || h <= 0) return 0.0f;
+  return std::sqrt((static_cast<float>(w) / 1280.0f) * (static_cast<float>(h) / 720.0f));
+}
+}  // namespace
+
+int fpsDisplay::FontSize(int screenWidth, int screenHeight) {
+  return std::max(10,
+                  static_cast<int>(std::lround(16.0f * CanvasScale(screenWidth, screenHeight))));
+}
+
+engine::Rect fpsDisplay::LabelRect(int screenWidth, int screenHeight) {
+  const float font = static_cast<float>(FontSize(screenWidth, screenHeight));
+  const float margin = std::round(6.0f * CanvasScale(screenWidth, screenHeight));
+  const float height = std::round(font * 1.5f);
+  // "1000.0 ms (10000 fps)" is about 11 font sizes wide.
+  const float width = std::round(font * 12.0f);
+  return engine::Rect(margin, static_cast<float>(screenHeight) - margin - height, width, height);
+}
+
 void fpsDisplay::OnGUI() {
   const int w = engine::Screen::width(), h = engine::Screen::height();
+  const engine::Rect rect = LabelRect(w, h);
+  // A dim box keeps the white text readable over a bright sky.
+  engine::GUI::Box(rect, "");
   engine::GUIStyle style;
-  style.alignment = engine::TextAnchor::UpperLeft;
-  style.fontSize = FontSize(h);
+  style.alignment = engine::TextAnchor::MiddleCenter;
+  style.fontSize = FontSize(w, h);
   style.normal.textColor = engine::Color::white();
-  const engine::Rect rect(0, 0, static_cast<float>(w), static_cast<float>(LabelHeight(h)));
   engine::GUI::Label(rect, Readout(deltaTime), style);
 }
 

@@ -112,6 +112,9 @@ void GameManager1::OnTapRestart() {
 void GameManager1::OnTapMain() {
   LogLevelEvent("GamePlay_Main_Level");
   Dialogs().Btn_Main();
+  // Main from a frozen pause would leave the menus at time scale 0, where their
+  // timed loads never come; like Restart and Next, it sets the clock going again.
+  Time::SetTimeScale(1);
   engine::SceneManager::LoadScene(2);  // mode selection
 }
 

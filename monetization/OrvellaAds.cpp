@@ -94,13 +94,13 @@ void OrvellaAds::ShowSmartBanner() {
 void OrvellaAds::ShowBigBannerTopLeft() {
   AdSdk::HideBanner();
   Debug::Log("ShowBigBannerTopLeft");
-  AdSdk::ShowBanner(1);
+  AdSdk::ShowBanner(1, engine::sdk::BannerLayout::BigTopLeft);
 }
 
 void OrvellaAds::ShowBigBannerTopRight() {
   AdSdk::HideBanner();
   Debug::Log("ShowBigBannerTopRight");
-  AdSdk::ShowBanner(0);
+  AdSdk::ShowBanner(0, engine::sdk::BannerLayout::BigTopRight);
 }
 
 void OrvellaAds::HideBanner() {

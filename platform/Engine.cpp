@@ -583,6 +583,11 @@ void Engine::ActivateLoadedScene() {
 void Engine::UnloadActiveScene() {
   if (!scene_) return;
   ForEachModule([&](EngineModule& m) { m.OnSceneUnloading(); });
+  // A new scene starts with a free cursor and the platform's buttons as bound.
+  input_.cursorLock = CursorLockMode::None;
+  input_.cursorVisible = true;
+  input_.ClearRoutes();
+  input_.SetMouseBound(true);
   scene_->live_ = false;
   std::vector<Ref<GameObject>> order;
   for (GameObject* g : scene_->AllObjectsInOrder()) order.emplace_back(g);
@@ -770,6 +775,8 @@ void Application::SetTargetFrameRate(int fps) { Engine::Current().time().targetF
 
 int Screen::width() { return Engine::Current().screenWidth(); }
 int Screen::height() { return Engine::Current().screenHeight(); }
+bool Screen::fullScreen() { return Engine::Current().fullScreen(); }
+void Screen::SetFullScreen(bool on) { Engine::Current().SetFullScreen(on); }
 
 void Debug::Log(std::string_view text) { log::Info(text); }
 void Debug::LogWarning(std::string_view text) { log::Info(text); }

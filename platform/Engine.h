@@ -130,6 +130,10 @@ class Engine {
     screenW_ = w;
     screenH_ = h;
   }
+  // Whether the desktop window covers the whole screen; the window follows this
+  // flag (and its fullscreen key flips it).
+  bool fullScreen() const { return fullScreen_; }
+  void SetFullScreen(bool on) { fullScreen_ = on; }
 
   // ---- trace ----
   using TraceSink = std::function<void(const nlohmann::ordered_json&)>;
@@ -233,6 +237,7 @@ class Engine {
   bool quitRequested_ = false;
   bool shutDown_ = false;
   int screenW_, screenH_;
+  bool fullScreen_ = false;
 };
 
 void ReportComponentError(const Component* c, std::string_view callback, std::string_view what);
@@ -307,6 +312,8 @@ struct Application {
 struct Screen {
   static int width();
   static int height();
+  static bool fullScreen();
+  static void SetFullScreen(bool on);
 };
 
 struct Debug {

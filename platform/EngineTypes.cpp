@@ -1,5 +1,8 @@
 #include "platform/EngineTypes.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/Transform.h"
@@ -37,6 +40,22 @@ void RegisterStandardTypes(Registry& r) {
   RegisterMiniGamesTypes(r);
 }
 
+namespace {
+std::vector<std::pair<std::string, ModuleFactory>>& ModuleFactories() {
+  static std::vector<std::pair<std::string, ModuleFactory>> f;
+  return f;
+}
+}  // namespace
+
+void AddModuleFactory(const std::string& name, ModuleFactory make) {
+  for (auto& [n, fn] : ModuleFactories())
+    if (n == name) {
+      fn = std::move(make);
+      return;
+    }
+  ModuleFactories().emplace_back(name, std::move(make));
+}
+
 void InstallStandardModules(Engine& e) {
   if (!e.GetModule<UiModule>()) e.AddModule(std::make_unique<UiModule>());
   if (!e.GetModule<GuiModule>()) e.AddModule(std::make_unique<GuiModule>());
@@ -44,6 +63,8 @@ void InstallStandardModules(Engine& e) {
   if (!e.GetModule<PhysicsModule>()) e.AddModule(std::make_unique<PhysicsModule>());
   if (!e.GetModule<FetchModule>()) e.AddModule(std::make_unique<FetchModule>());
   if (!e.GetModule<sdk::AdSdkModule>()) e.AddModule(std::make_unique<sdk::AdSdkModule>());
+  for (auto& [name, make] : ModuleFactories())
+    if (auto m = make(e)) e.AddModule(std::move(m));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/Input.h"
 
 #include "platform/Engine.h"
+#include "platform/InputBindings.h"
 
 namespace engine {
 
@@ -10,38 +11,70 @@ struct KeyEntry {
   const char* name;
 };
 const KeyEntry kKeys[] = {
-    {KeyCode::None, "None"},         {KeyCode::A, "A"},
-    {KeyCode::B, "B"},               {KeyCode::C, "C"},
-    {KeyCode::D, "D"},               {KeyCode::E, "E"},
-    {KeyCode::F, "F"},               {KeyCode::G, "G"},
-    {KeyCode::H, "H"},               {KeyCode::I, "I"},
-    {KeyCode::J, "J"},               {KeyCode::K, "K"},
-    {KeyCode::L, "L"},               {KeyCode::M, "M"},
-    {KeyCode::N, "N"},               {KeyCode::O, "O"},
-    {KeyCode::P, "P"},               {KeyCode::Q, "Q"},
-    {KeyCode::R, "R"},               {KeyCode::S, "S"},
-    {KeyCode::T, "T"},               {KeyCode::U, "U"},
-    {KeyCode::V, "V"},               {KeyCode::W, "W"},
-    {KeyCode::X, "X"},               {KeyCode::Y, "Y"},
-    {KeyCode::Z, "Z"},               {KeyCode::Alpha0, "Alpha0"},
-    {KeyCode::Alpha1, "Alpha1"},     {KeyCode::Alpha2, "Alpha2"},
-    {KeyCode::Alpha3, "Alpha3"},     {KeyCode::Alpha4, "Alpha4"},
-    {KeyCode::Alpha5, "Alpha5"},     {KeyCode::Alpha6, "Alpha6"},
-    {KeyCode::Alpha7, "Alpha7"},     {KeyCode::Alpha8, "Alpha8"},
-    {KeyCode::Alpha9, "Alpha9"},     {KeyCode::Escape, "Escape"},
-    {KeyCode::Space, "Space"},       {KeyCode::Return, "Return"},
-    {KeyCode::Backspace, "Backspace"}, {KeyCode::Tab, "Tab"},
-    {KeyCode::Delete, "Delete"},     {KeyCode::LeftArrow, "LeftArrow"},
-    {KeyCode::RightArrow, "RightArrow"}, {KeyCode::UpArrow, "UpArrow"},
-    {KeyCode::DownArrow, "DownArrow"}, {KeyCode::LeftShift, "LeftShift"},
-    {KeyCode::RightShift, "RightShift"}, {KeyCode::LeftControl, "LeftControl"},
-    {KeyCode::RightControl, "RightControl"}, {KeyCode::LeftAlt, "LeftAlt"},
-    {KeyCode::RightAlt, "RightAlt"}, {KeyCode::F1, "F1"},
-    {KeyCode::F2, "F2"},             {KeyCode::F3, "F3"},
-    {KeyCode::F4, "F4"},             {KeyCode::F5, "F5"},
-    {KeyCode::F6, "F6"},             {KeyCode::F7, "F7"},
-    {KeyCode::F8, "F8"},             {KeyCode::F9, "F9"},
-    {KeyCode::F10, "F10"},           {KeyCode::F11, "F11"},
+    {KeyCode::None, "None"},
+    {KeyCode::A, "A"},
+    {KeyCode::B, "B"},
+    {KeyCode::C, "C"},
+    {KeyCode::D, "D"},
+    {KeyCode::E, "E"},
+    {KeyCode::F, "F"},
+    {KeyCode::G, "G"},
+    {KeyCode::H, "H"},
+    {KeyCode::I, "I"},
+    {KeyCode::J, "J"},
+    {KeyCode::K, "K"},
+    {KeyCode::L, "L"},
+    {KeyCode::M, "M"},
+    {KeyCode::N, "N"},
+    {KeyCode::O, "O"},
+    {KeyCode::P, "P"},
+    {KeyCode::Q, "Q"},
+    {KeyCode::R, "R"},
+    {KeyCode::S, "S"},
+    {KeyCode::T, "T"},
+    {KeyCode::U, "U"},
+    {KeyCode::V, "V"},
+    {KeyCode::W, "W"},
+    {KeyCode::X, "X"},
+    {KeyCode::Y, "Y"},
+    {KeyCode::Z, "Z"},
+    {KeyCode::Alpha0, "Alpha0"},
+    {KeyCode::Alpha1, "Alpha1"},
+    {KeyCode::Alpha2, "Alpha2"},
+    {KeyCode::Alpha3, "Alpha3"},
+    {KeyCode::Alpha4, "Alpha4"},
+    {KeyCode::Alpha5, "Alpha5"},
+    {KeyCode::Alpha6, "Alpha6"},
+    {KeyCode::Alpha7, "Alpha7"},
+    {KeyCode::Alpha8, "Alpha8"},
+    {KeyCode::Alpha9, "Alpha9"},
+    {KeyCode::Escape, "Escape"},
+    {KeyCode::Space, "Space"},
+    {KeyCode::Return, "Return"},
+    {KeyCode::Backspace, "Backspace"},
+    {KeyCode::Tab, "Tab"},
+    {KeyCode::Delete, "Delete"},
+    {KeyCode::LeftArrow, "LeftArrow"},
+    {KeyCode::RightArrow, "RightArrow"},
+    {KeyCode::UpArrow, "UpArrow"},
+    {KeyCode::DownArrow, "DownArrow"},
+    {KeyCode::LeftShift, "LeftShift"},
+    {KeyCode::RightShift, "RightShift"},
+    {KeyCode::LeftControl, "LeftControl"},
+    {KeyCode::RightControl, "RightControl"},
+    {KeyCode::LeftAlt, "LeftAlt"},
+    {KeyCode::RightAlt, "RightAlt"},
+    {KeyCode::F1, "F1"},
+    {KeyCode::F2, "F2"},
+    {KeyCode::F3, "F3"},
+    {KeyCode::F4, "F4"},
+    {KeyCode::F5, "F5"},
+    {KeyCode::F6, "F6"},
+    {KeyCode::F7, "F7"},
+    {KeyCode::F8, "F8"},
+    {KeyCode::F9, "F9"},
+    {KeyCode::F10, "F10"},
+    {KeyCode::F11, "F11"},
     {KeyCode::F12, "F12"},
 };
 }  // namespace
@@ -65,11 +98,16 @@ KeyCode KeyFromName(const std::string& name) {
 
 const char* TouchPhaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Canceled: return "canceled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "stationary";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Canceled:
+      return "canceled";
   }
   return "began";
 }
@@ -84,44 +122,84 @@ bool TouchPhaseFromName(const std::string& name, TouchPhase& out) {
   return false;
 }
 
+void EdgeQueue::Set(bool v) {
+  if (v != latest()) q_.push_back(v);
+}
+
+bool EdgeQueue::Next() {
+  if (!q_.empty()) {
+    shown_ = q_.front();
+    q_.erase(q_.begin());
+  }
+  return shown_;
+}
+
+InputFeed::InputFeed() : motionAxes_{{"Mouse X", false, 0.1f}, {"Mouse Y", true, 0.1f}} {}
+
 void InputFeed::SetTouch(int id, TouchPhase phase, Vector2 position) {
-  touches_[id] = {phase, position};
+  std::vector<TouchFeed>& q = touches_[id];
+  // A shown state that is not the last one has had its frame.
+  while (q.size() > 1 && q.front().shown) q.erase(q.begin());
+  if (!q.empty() && q.front().shown) q.clear();
+  // Moves not yet seen merge: the frame sees where the finger is now.
+  if (!q.empty() && (phase == TouchPhase::Moved || phase == TouchPhase::Stationary) &&
+      q.back().phase == phase) {
+    q.back().position = position;
+    return;
+  }
+  q.push_back({phase, position, false});
+}
+
+void InputFeed::SetBindings(std::vector<Binding> bindings) {
+  motionAxes_ = MotionAxesOf(bindings);
+  bindings_ = std::make_shared<const std::vector<Binding>>(std::move(bindings));
+}
+
+bool InputFeed::TouchInUse(int id) const {
+  auto it = touches_.find(id);
+  if (it == touches_.end() || it->second.empty()) return false;
+  const TouchPhase last = it->second.back().phase;
+  return !(last == TouchPhase::Ended || last == TouchPhase::Canceled);
 }
 
 void InputFeed::SetMouseButton(int button, bool held) {
   if (button < 0 || button > 2) return;
-  mouseHeld_[button] = held;
-  mouseReleaseAfter_[button] = 0;
+  mouseButtons_[button].Set(held);
 }
 
 void InputFeed::ClickMouse(int button, Vector2 position) {
   if (button < 0 || button > 2) return;
   mouse_ = position;
-  mouseHeld_[button] = true;
-  mouseReleaseAfter_[button] = 1;
+  mouseButtons_[button].Set(true);
+  mouseButtons_[button].Set(false);
 }
 
-void InputFeed::SetKey(KeyCode k, bool held) {
-  keysHeld_[static_cast<int>(k)] = held;
-  keyReleaseAfter_.erase(static_cast<int>(k));
-}
+void InputFeed::SetKey(KeyCode k, bool held) { keys_[static_cast<int>(k)].Set(held); }
 
 void InputFeed::PressKey(KeyCode k) {
-  keysHeld_[static_cast<int>(k)] = true;
-  keyReleaseAfter_.insert(static_cast<int>(k));
+  keys_[static_cast<int>(k)].Set(true);
+  keys_[static_cast<int>(k)].Set(false);
 }
 
 void InputFeed::Clear() { *this = InputFeed{}; }
 
 void InputState::Snapshot(InputFeed& feed, float unscaledDt) {
-  // Touches: the feed holds each touch's phase and place until changed; ended and
-  // canceled touches are seen for one frame and then leave.
+  // Touches: each queued change of a touch is seen in a frame of its own; the last
+  // one holds, except ended and canceled touches, which are seen once and leave.
   touches_.clear();
   for (auto it = feed.touches_.begin(); it != feed.touches_.end();) {
+    std::vector<InputFeed::TouchFeed>& q = it->second;
+    while (q.size() > 1 && q.front().shown) q.erase(q.begin());
+    if (q.empty()) {
+      it = feed.touches_.erase(it);
+      continue;
+    }
+    InputFeed::TouchFeed& f = q.front();
+    f.shown = true;
     Touch t;
     t.fingerId = it->first;
-    t.position = it->second.position;
-    t.phase = it->second.phase;
+    t.position = f.position;
+    t.phase = f.phase;
     t.deltaTime = unscaledDt;
     auto last = lastTouchPos_.find(t.fingerId);
     t.deltaPosition = (last != lastTouchPos_.end() && t.phase != TouchPhase::Began)
@@ -129,35 +207,94 @@ void InputState::Snapshot(InputFeed& feed, float unscaledDt) {
                           : Vector2{};
     lastTouchPos_[t.fingerId] = t.position;
     touches_.push_back(t);
-    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-      lastTouchPos_.erase(t.fingerId);
+    const bool gone = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    if (gone) lastTouchPos_.erase(t.fingerId);
+    if (gone && q.size() == 1)
       it = feed.touches_.erase(it);
-    } else {
+    else
       ++it;
-    }
   }
 
   mouseDelta_ = feed.mouse_ - mouse_;
   mouse_ = feed.mouse_;
+  // Relative motion looks only while the cursor is locked, as a window reports it.
+  lookDelta_ = cursorLock == CursorLockMode::Locked ? feed.motion_ : Vector2{};
+  feed.motion_ = {};
+  motionAxes_ = feed.motionAxes_;
   for (int b = 0; b < 3; ++b) {
     mousePrev_[b] = mouseHeld_[b];
-    mouseHeld_[b] = feed.mouseHeld_[b];
-    if (feed.mouseReleaseAfter_[b] > 0 && --feed.mouseReleaseAfter_[b] == 0)
-      feed.mouseHeld_[b] = false;
+    mouseHeld_[b] = feed.mouseButtons_[b].Next();
   }
 
   for (int k = 0; k < static_cast<int>(KeyCode::Count); ++k) {
     keysPrev_[k] = keys_[k];
-    keys_[k] = feed.keysHeld_[k];
+    keys_[k] = feed.keys_[k].Next();
   }
-  for (int k : feed.keyReleaseAfter_) feed.keysHeld_[k] = false;
-  feed.keyReleaseAfter_.clear();
 
-  axes_ = feed.axes_;
-  buttonsPrev_ = buttons_;
-  buttons_ = feed.buttons_;
   scroll_ = feed.scroll_;
   feed.scroll_ = {};
+
+  // Named axes and buttons: what the feed holds by name (a scenario's `axis` and
+  // `button`), plus what the bound keys, mouse buttons and pads hold this frame.
+  axes_ = feed.axes_;
+  buttonsPrev_ = buttons_;
+  for (auto& [name, q] : feed.buttons_) rawButtons_[name] = q.Next();
+  if (feed.bindings_) {
+    RawInput raw;
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
+      if (keys_[k]) raw.keys.insert(static_cast<KeyCode>(k));
+    if (!mouseHeld_[0] && !mouseHeld_[1] && !mouseHeld_[2]) mouseBound_ = mouseBoundWanted_;
+    for (int b = 0; b < 3; ++b) raw.mouseButtons[b] = mouseBound_ && mouseHeld_[b];
+    raw.wheel = scroll_.y;
+    raw.padAxes = feed.padAxes_;
+    raw.padButtons = feed.padButtons_;
+    const BoundValues bound = EvaluateBindings(*feed.bindings_, raw);
+    for (const auto& [name, v] : bound.axes) {
+      auto it = axes_.find(name);
+      axes_[name] = it == axes_.end() ? v : it->second + v;
+    }
+    for (const auto& [name, held] : bound.buttons) {
+      auto it = feed.buttons_.find(name);
+      rawButtons_[name] = held || (it != feed.buttons_.end() && rawButtons_[name]);
+    }
+  }
+  ApplyRoutes();
+}
+
+void InputState::RouteButton(const std::string& from, const std::string& to) {
+  routes_[from].wanted = to;
+}
+
+void InputState::ClearRoute(const std::string& from) {
+  auto it = routes_.find(from);
+  if (it != routes_.end()) it->second.wanted.reset();
+}
+
+void InputState::ClearRoutes() {
+  for (auto& [from, r] : routes_) r.wanted.reset();
+}
+
+void InputState::ApplyRoutes() {
+  for (auto it = routes_.begin(); it != routes_.end();) {
+    auto held = rawButtons_.find(it->first);
+    Route& r = it->second;
+    if (!(held != rawButtons_.end() && held->second)) r.active = r.wanted;
+    if (!r.active && !r.wanted)
+      it = routes_.erase(it);
+    else
+      ++it;
+  }
+  buttons_ = rawButtons_;
+  for (const auto& [from, r] : routes_) {
+    if (!r.active) continue;
+    auto held = rawButtons_.find(from);
+    const bool down = held != rawButtons_.end() && held->second;
+    buttons_[from] = false;
+    if (!r.active->empty() && down) buttons_[*r.active] = true;
+  }
+  // A routed name that nothing holds any more reads up.
+  for (const auto& [from, r] : routes_)
+    if (r.active && !r.active->empty()) buttons_.try_emplace(*r.active, false);
 }
 
 bool InputState::anyKeyDown() const {
@@ -169,11 +306,16 @@ bool InputState::anyKeyDown() const {
 }
 
 float InputState::GetAxis(const std::string& name) const {
+  float motion = 0;
+  for (const MotionAxis& m : motionAxes_)
+    if (m.name == name) motion += (m.vertical ? lookDelta_.y : lookDelta_.x) * m.scale;
   auto it = axes_.find(name);
-  if (it != axes_.end()) return it->second;
+  if (it != axes_.end()) return it->second + motion;
+  return BuiltInAxis(name) + motion;
+}
+
+float InputState::BuiltInAxis(const std::string& name) const {
   // Built-in axes when nothing feeds them by name.
-  if (name == "Mouse X") return mouseDelta_.x * 0.1f;
-  if (name == "Mouse Y") return mouseDelta_.y * 0.1f;
   if (name == "Mouse ScrollWheel") return scroll_.y * 0.1f;
   if (name == "Horizontal")
     return (GetKey(KeyCode::D) || GetKey(KeyCode::RightArrow) ? 1.0f : 0.0f) -

@@ -1,13 +1,20 @@
-// ironvale-make-pictures OUTDIR: draws the consent screen's three pictures
-// (UserSplash.jpg, ConsentS1.jpg, ConsentS2.jpg) and writes them as baseline JPEGs.
-// Run once when the look changes; the results are committed under assets/streaming/.
+// ironvale-make-pictures OUTDIR [CONTROLSDIR]: draws the consent screen's three
+// pictures (UserSplash.jpg, ConsentS1.jpg, ConsentS2.jpg) and writes them as baseline
+// JPEGs; with CONTROLSDIR also the on-screen touch controls as PNGs with alpha
+// (stick_base.png, stick_knob.png, fire_button.png, scope_button.png, jump_button.png,
+// round_button.png). Run once when the look changes; the results are committed under
+// assets/streaming/ and assets/ui/.
 // clang-format off
 #include <cstdio>  // before jpeglib.h, which needs FILE and size_t
 #include <jpeglib.h>
+#include <png.h>
 // clang-format on
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -147,11 +154,183 @@ bool WriteJpeg(const Picture& p, const std::string& path) {
   return std::fclose(f) == 0;
 }
 
+// ---- the touch controls: round pictures with alpha ----
+
+struct Rgba {
+  float r, g, b, a;  // 0-255, a 0-1
+};
+
+// A square RGBA picture drawn from shapes given as "is this point inside" tests.
+// Each pixel is sampled 4 x 4 times, so the edges are smooth at any scale.
+struct Icon {
+  int n;
+  std::vector<Rgba> px;
+  explicit Icon(int size) : n(size), px(size_t(size) * size, Rgba{0, 0, 0, 0}) {}
+  // Paints `c` over whatever is there, weighted by the share of the pixel inside.
+  void Paint(const std::function<bool(float, float)>& inside, Rgba c) {
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx) hits += inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
+        if (!hits) continue;
+        const float a = c.a * hits / 16.0f;
+        Rgba& d = px[size_t(y) * n + x];
+        const float out = a + d.a * (1 - a);
+        if (out <= 0) continue;
+        d.r = (c.r * a + d.r * d.a * (1 - a)) / out;
+        d.g = (c.g * a + d.g * d.a * (1 - a)) / out;
+        d.b = (c.b * a + d.b * d.a * (1 - a)) / out;
+        d.a = out;
+      }
+  }
+};
+
+// Shapes in the picture's own units, centre (cx, cy).
+std::function<bool(float, float)> Disc(float cx, float cy, float r) {
+  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+}
+std::function<bool(float, float)> Ring(float cx, float cy, float r, float width) {
+  return [=](float x, float y) {
+    const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+    return d <= r && d >= r - width;
+  };
+}
+// A stroke from (x0, y0) to (x1, y1) with round ends.
+std::function<bool(float, float)> Line(float x0, float y0, float x1, float y1, float width) {
+  return [=](float x, float y) {
+    const float dx = x1 - x0, dy = y1 - y0;
+    const float t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    const float ex = x - (x0 + t * dx), ey = y - (y0 + t * dy);
+    return ex * ex + ey * ey <= width * width / 4;
+  };
+}
+std::function<bool(float, float)> Triangle(float ax, float ay, float bx, float by, float cx,
+                                           float cy) {
+  return [=](float x, float y) {
+    auto side = [&](float px, float py, float qx, float qy) {
+      return (qx - px) * (y - py) - (qy - py) * (x - px);
+    };
+    const float s1 = side(ax, ay, bx, by), s2 = side(bx, by, cx, cy), s3 = side(cx, cy, ax, ay);
+    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+  };
+}
+
+const Rgba kWhite{255, 255, 255, 0.9f};
+
+// A button face: a filled disc with a light rim, the size of the whole picture.
+Icon ButtonFace(Rgba fill) {
+  Icon p(256);
+  p.Paint(Disc(128, 128, 126), fill);
+  p.Paint(Ring(128, 128, 126, 7), kWhite);
+  return p;
+}
+
+Icon StickBase() {
+  Icon p(256);
+  p.Paint(Disc(128, 128, 126), {10, 14, 20, 0.35f});
+  p.Paint(Ring(128, 128, 126, 6), {255, 255, 255, 0.75f});
+  p.Paint(Ring(128, 128, 70, 2), {255, 255, 255, 0.35f});
+  const Rgba arrow{255, 255, 255, 0.7f};  // the four directions, just inside the rim
+  p.Paint(Triangle(128, 16, 112, 38, 144, 38), arrow);
+  p.Paint(Triangle(128, 240, 112, 218, 144, 218), arrow);
+  p.Paint(Triangle(16, 128, 38, 112, 38, 144), arrow);
+  p.Paint(Triangle(240, 128, 218, 112, 218, 144), arrow);
+  return p;
+}
+
+Icon StickKnob() {
+  Icon p(128);
+  p.Paint(Disc(64, 64, 62), {235, 238, 242, 0.85f});
+  p.Paint(Ring(64, 64, 62, 4), {90, 100, 115, 0.9f});
+  p.Paint(Disc(64, 64, 30), {200, 205, 212, 0.9f});
+  return p;
+}
+
+Icon FireButton() {
+  Icon p = ButtonFace({205, 40, 35, 0.8f});
+  p.Paint(Ring(128, 128, 58, 9), kWhite);  // the crosshair
+  p.Paint(Line(128, 38, 128, 96, 9), kWhite);
+  p.Paint(Line(128, 160, 128, 218, 9), kWhite);
+  p.Paint(Line(38, 128, 96, 128, 9), kWhite);
+  p.Paint(Line(160, 128, 218, 128, 9), kWhite);
+  p.Paint(Disc(128, 128, 8), kWhite);
+  return p;
+}
+
+Icon ScopeButton() {
+  Icon p = ButtonFace({35, 60, 90, 0.8f});
+  p.Paint(Ring(112, 104, 46, 11), kWhite);  // a magnifying glass
+  p.Paint(Line(146, 138, 184, 176, 20), kWhite);
+  p.Paint(Line(92, 104, 132, 104, 7), kWhite);  // plus: magnify
+  p.Paint(Line(112, 84, 112, 124, 7), kWhite);
+  return p;
+}
+
+Icon JumpButton() {
+  Icon p = ButtonFace({40, 120, 65, 0.8f});
+  p.Paint(Triangle(128, 50, 72, 122, 184, 122), kWhite);  // an arrow up
+  p.Paint(Line(128, 110, 128, 190, 34), kWhite);
+  p.Paint(Line(84, 206, 172, 206, 10), kWhite);  // the ground it leaves
+  return p;
+}
+
+Icon RoundButton() { return ButtonFace({235, 238, 242, 0.55f}); }
+
+bool WritePng(const Icon& p, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, p.n, p.n, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<unsigned char> row(size_t(p.n) * 4);
+  auto byte = [](float v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.f, 255.f)));
+  };
+  for (int y = 0; y < p.n; ++y) {
+    for (int x = 0; x < p.n; ++x) {
+      const Rgba& c = p.px[size_t(y) * p.n + x];
+      row[size_t(x) * 4 + 0] = byte(c.r);
+      row[size_t(x) * 4 + 1] = byte(c.g);
+      row[size_t(x) * 4 + 2] = byte(c.b);
+      row[size_t(x) * 4 + 3] = byte(c.a * 255);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+int WriteControls(const std::string& dir) {
+  const std::pair<const char*, Icon> icons[] = {
+      {"stick_base.png", StickBase()},   {"stick_knob.png", StickKnob()},
+      {"fire_button.png", FireButton()}, {"scope_button.png", ScopeButton()},
+      {"jump_button.png", JumpButton()}, {"round_button.png", RoundButton()}};
+  for (const auto& [name, icon] : icons) {
+    const std::string path = dir + "/" + name;
+    if (!WritePng(icon, path)) {
+      std::cerr << "ironvale-make-pictures: cannot write " << path << "\n";
+      return 2;
+    }
+    std::cout << path << " " << icon.n << "x" << icon.n << "\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: ironvale-make-pictures OUTDIR\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: ironvale-make-pictures OUTDIR [CONTROLSDIR]\n";
     return 2;
   }
   const std::string dir = argv[1];
@@ -166,5 +345,5 @@ int main(int argc, char** argv) {
     }
     std::cout << path << " " << picture.w << "x" << picture.h << "\n";
   }
-  return 0;
+  return argc == 3 ? WriteControls(argv[2]) : 0;
 }

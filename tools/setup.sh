@@ -8,6 +8,8 @@ packages=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libgte
           libsdl2-dev libsdl2-ttf-dev libgl-dev fonts-dejavu-core
           # the render check draws into a virtual X display with Mesa's software OpenGL
           xvfb xauth libgl1-mesa-dri
+          # the window play test sends real X events to the game
+          xdotool
           # the fuzz targets (tools/fuzz.sh): clang and its libFuzzer and sanitizer runtimes
           clang libclang-rt-14-dev)
 missing=()

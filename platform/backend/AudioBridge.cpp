@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/media/AudioMix.h"
 #include "platform/media/AudioSource.h"
 
 namespace engine::backend {
@@ -50,17 +51,19 @@ void AudioBridge::Sync(Engine& e) {
       seen.frame = ev.frame;
       seen.count = k + 1;
       if (s->mute) continue;
+      // The recorded volume is the source's own; the mix's gains apply on top.
+      const float gain = AudioMix::Gain(s->group);
       if (ev.mode == "stop") {
         mixer_.Stop(seen.voice);
         seen.voice = 0;
       } else if (ev.mode == "once") {
         // A one-shot's clip is not the source's clip; only the name is recorded.
         const std::string path = ev.clip == s->clip.name ? s->clip.path : std::string();
-        mixer_.Play(Clip(e, path, ev.clip), ev.volume, ev.pitch, false);
+        mixer_.Play(Clip(e, path, ev.clip), ev.volume * gain, ev.pitch, false);
       } else {
         mixer_.Stop(seen.voice);
-        seen.voice =
-            mixer_.Play(Clip(e, s->clip.path, ev.clip), ev.volume, ev.pitch, ev.mode == "loop");
+        seen.voice = mixer_.Play(Clip(e, s->clip.path, ev.clip), ev.volume * gain, ev.pitch,
+                                 ev.mode == "loop");
       }
     }
     if (seen.voice) {
@@ -68,7 +71,8 @@ void AudioBridge::Sync(Engine& e) {
         mixer_.Stop(seen.voice);
         seen.voice = 0;
       } else {
-        mixer_.SetVolume(seen.voice, s->volume);
+        // Followed every frame, so a volume moved in the settings is heard at once.
+        mixer_.SetVolume(seen.voice, s->effectiveVolume());
         mixer_.SetPitch(seen.voice, s->pitch);
       }
     }

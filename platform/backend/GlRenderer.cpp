@@ -24,6 +24,7 @@
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/RenderSettings.h"
 #include "platform/sdk/AdSdk.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UiModule.h"
 
 namespace engine::backend {
@@ -80,7 +81,8 @@ namespace {
   X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                               \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                               \
   X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
-  X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)
+  X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                        \
+  X(PFNGLSCISSORPROC, Scissor, glScissor)
 
 struct Gl {
 #define IRONVALE_GL_FIELD(type, name, sym) type name = nullptr;
@@ -382,13 +384,37 @@ struct GlRenderer::Impl {
   // Run-time pictures by their pixels (kept alive here so the key stays theirs).
   std::map<const PixelBuffer*, std::pair<std::shared_ptr<const PixelBuffer>, Tex>> pictures;
   fs::path fontFile;
-  std::map<int, TTF_Font*> fonts;
+  std::map<std::pair<int, int>, TTF_Font*> fonts;  // by pixel size and TTF style
   std::map<std::string, Tex> texts;
+  std::map<std::string, ui::TextBlock> layouts;
   bool fontWarned = false;
   int width = 0, height = 0;
 
+  // The font's own measures, installed for the whole engine while a font is open,
+  // so layout components size texts to what is drawn here.
+  struct FontMetrics : ui::TextMetrics {
+    Impl* m = nullptr;
+    float Width(std::string_view s, int px, bool bold, bool italic) override {
+      TTF_Font* f = m->FontOf(px, bold, italic);
+      int w = 0, h = 0;
+      if (!f || s.empty() || TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h) != 0) return 0;
+      return static_cast<float>(w);
+    }
+    float LineHeight(int px) override {
+      TTF_Font* f = m->FontOf(px, false, false);
+      return f ? static_cast<float>(TTF_FontLineSkip(f)) : 1.17f * static_cast<float>(px);
+    }
+    float Ascent(int px) override {
+      TTF_Font* f = m->FontOf(px, false, false);
+      return f ? static_cast<float>(TTF_FontAscent(f)) : 0.93f * static_cast<float>(px);
+    }
+  } metrics;
+  bool metricsInstalled = false;
+
   ~Impl() {
-    for (auto& [size, f] : fonts) TTF_CloseFont(f);
+    if (metricsInstalled) ui::SetTextMetrics(nullptr);
+    for (auto& [key, f] : fonts)
+      if (f) TTF_CloseFont(f);
     if (TTF_WasInit()) TTF_Quit();
   }
 
@@ -489,10 +515,12 @@ struct GlRenderer::Impl {
     return t;
   }
 
-  TTF_Font* FontOfSize(int px) {
+  TTF_Font* FontOf(int px, bool bold, bool italic) {
     px = std::clamp(px, 4, 400);
-    if (auto it = fonts.find(px); it != fonts.end()) return it->second;
+    const int style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
+    if (auto it = fonts.find({px, style}); it != fonts.end()) return it->second;
     TTF_Font* f = fontFile.empty() ? nullptr : TTF_OpenFont(fontFile.c_str(), px);
+    if (f && style) TTF_SetFontStyle(f, style);
     if (!f && !fontWarned) {
       fontWarned = true;
       log::Error(
@@ -500,29 +528,25 @@ struct GlRenderer::Impl {
           "assets/fonts/): " +
           std::string(TTF_GetError()));
     }
-    fonts[px] = f;
+    fonts[{px, style}] = f;
     return f;
   }
 
-  // White text of that size, wrapped at `wrap` pixels (0: no wrapping), cached.
-  const Tex* Text(const std::string& text, int px, int wrap, int align) {
+  // One piece of a line in white, at that size and style, cached.
+  const Tex* Piece(const std::string& text, int px, bool bold, bool italic) {
     if (text.empty()) return nullptr;
     const std::string key =
-        std::to_string(px) + "/" + std::to_string(wrap) + "/" + std::to_string(align) + "/" + text;
+        std::to_string(px) + (bold ? "b" : "") + (italic ? "i" : "") + "/" + text;
     if (auto it = texts.find(key); it != texts.end()) return it->second.id ? &it->second : nullptr;
-    if (texts.size() > 512) {  // text changes every frame in places (timers): start over
+    if (texts.size() > 4096) {  // text changes every frame in places (timers): start over
       for (auto& [k, t] : texts) gl.DeleteTextures(1, &t.id);
       texts.clear();
     }
     Tex& t = texts[key];
-    TTF_Font* f = FontOfSize(px);
+    TTF_Font* f = FontOf(px, bold, italic);
     if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                               : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                            : TTF_WRAPPED_ALIGN_RIGHT);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
-                                                    static_cast<Uint32>(std::max(0, wrap)));
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
     if (!s) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
@@ -530,6 +554,18 @@ struct GlRenderer::Impl {
     t = Upload(rgba->w, rgba->h, static_cast<unsigned char*>(rgba->pixels), rgba->pitch);
     SDL_FreeSurface(rgba);
     return &t;
+  }
+
+  // The lines of a text, laid out as the layout components measure it, cached.
+  const ui::TextBlock& Layout(const std::string& text, bool rich, int fontSize, const Color& color,
+                              float scale, float wrap) {
+    char head[96];
+    std::snprintf(head, sizeof head, "%d/%d/%.4f/%.2f/%.3f,%.3f,%.3f,%.3f/", rich ? 1 : 0, fontSize,
+                  scale, wrap, color.r, color.g, color.b, color.a);
+    const std::string key = head + text;
+    if (auto it = layouts.find(key); it != layouts.end()) return it->second;
+    if (layouts.size() > 512) layouts.clear();
+    return layouts[key] = ui::LayoutText(text, rich, fontSize, color, scale, wrap, metrics);
   }
 
   // A textured quad by its corners (screen pixels, bottom-left origin): bottom-left,
@@ -548,18 +584,31 @@ struct GlRenderer::Impl {
         {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     Quad(c, tex, color);
   }
-  // Text placed in a rectangle (screen pixels, bottom-left origin) by a TextAnchor.
+  // Text placed in a rectangle (screen pixels, bottom-left origin) by a TextAnchor:
+  // fontSize units at `scale` pixels each, every run in its own size, colour and
+  // style, the runs of a line on one baseline.
+  void TextIn(const Rect& r, const std::string& text, bool rich, int fontSize, float scale,
+              TextAnchor anchor, const Color& color, bool wrap) {
+    if (text.empty() || fontFile.empty()) return;
+    const ui::TextBlock& block = Layout(text, rich, fontSize, color, scale, wrap ? r.width : 0);
+    const std::vector<Vector2> starts = ui::PlaceLines(block, r, anchor);
+    for (size_t i = 0; i < block.lines.size(); ++i) {
+      const ui::TextLine& line = block.lines[i];
+      for (const ui::TextPiece& p : line.pieces) {
+        const ui::TextRun& run = block.runs[p.run];
+        const Tex* t = Piece(p.text, run.size, run.bold, run.italic);
+        if (!t) continue;
+        const float x = starts[i].x + std::round(p.x);
+        const float top = starts[i].y - std::round(line.baseline - metrics.Ascent(run.size));
+        Rect2(Rect(x, top - static_cast<float>(t->h), static_cast<float>(t->w),
+                   static_cast<float>(t->h)),
+              t->id, run.color);
+      }
+    }
+  }
   void TextIn(const Rect& r, const std::string& text, int px, TextAnchor anchor, const Color& color,
               bool wrap) {
-    const int a = static_cast<int>(anchor);
-    const int col = a % 3, row = a / 3;  // row 0 upper, 1 middle, 2 lower
-    const Tex* t = Text(text, px, wrap ? static_cast<int>(r.width) : 0, col);
-    if (!t) return;
-    float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - t->w) / 2 : r.x + r.width - t->w;
-    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + t->h) / 2 : r.y + t->h;
-    x = std::round(x);
-    top = std::round(top);
-    Rect2(Rect(x, top - t->h, static_cast<float>(t->w), static_cast<float>(t->h)), t->id, color);
+    TextIn(r, text, false, px, 1.0f, anchor, color, wrap);
   }
   Rect FromGui(const Rect& g) const {
     return Rect(g.x, static_cast<float>(height) - g.y - g.height, g.width, g.height);
@@ -590,6 +639,9 @@ struct GlRenderer::Impl {
   void DrawUi(Engine& e);
   void DrawGui(Engine& e);
   void DrawAds();
+  void DrawBackdrop();
+  Tex skyGradient;
+  Color skyTop, skyLow;  // the colours skyGradient was made for
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -629,8 +681,13 @@ bool GlRenderer::Init(const fs::path& contentDir, std::string& error) {
     return false;
   }
   m.fontFile = FindFontFile(contentDir);
-  if (m.fontFile.empty())
+  if (m.fontFile.empty()) {
     log::Error("No TrueType font found: text is not drawn (install fonts-dejavu-core)");
+  } else {
+    m.metrics.m = &m;
+    ui::SetTextMetrics(&m.metrics);
+    m.metricsInstalled = true;
+  }
   return true;
 }
 
@@ -687,20 +744,26 @@ void GlRenderer::Impl::DrawScene(Engine&) {
 
 void GlRenderer::Impl::DrawUi(Engine& e) {
   for (const UiDrawItem& item : ui::CollectUiDrawList(e)) {
+    if (item.clipped) {
+      if (item.clip.width <= 0 || item.clip.height <= 0) continue;
+      const int x0 = static_cast<int>(std::floor(item.clip.xMin()));
+      const int y0 = static_cast<int>(std::floor(item.clip.yMin()));
+      gl.Enable(GL_SCISSOR_TEST);
+      gl.Scissor(x0, y0, static_cast<int>(std::ceil(item.clip.xMax())) - x0,
+                 static_cast<int>(std::ceil(item.clip.yMax())) - y0);
+    }
     if (item.kind == UiDrawItem::Kind::Image) {
       GLuint tex = item.pixels           ? Picture(item.pixels)
                    : item.sprite.empty() ? 0
                                          : Image(e, item.sprite).id;
       Quad(item.corners, tex, item.color);
-      continue;
+    } else {
+      // Font sizes are canvas units; the element's scale is the canvas's scale on screen.
+      const float scale = item.scale > 0 ? item.scale : 1.0f;
+      TextIn(item.rect, item.text, item.richText, item.fontSize > 0 ? item.fontSize : 14, scale,
+             item.alignment, item.color, true);
     }
-    // Font sizes are canvas units; the element's scale is the canvas's scale on screen.
-    float scale = 1;
-    if (GameObject* go = GameObject::Find(item.object))
-      scale = std::fabs(go->transform()->lossyScale().y);
-    if (scale <= 0) scale = 1;
-    const int px = static_cast<int>(std::lround((item.fontSize > 0 ? item.fontSize : 14) * scale));
-    TextIn(item.rect, item.text, px, item.alignment, item.color, true);
+    if (item.clipped) gl.Disable(GL_SCISSOR_TEST);
   }
 }
 
@@ -747,24 +810,58 @@ void GlRenderer::Impl::DrawGui(Engine& e) {
 }
 
 void GlRenderer::Impl::DrawAds() {
-  float stack = 0;
-  for (const std::string& label : sdk::AdSdk::PlaceholderLabels()) {
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    if (label.find("interstitial") != std::string::npos ||
-        label.find("rewarded") != std::string::npos) {
-      Rect2(Rect(0, 0, w, h), 0, Color(0.05f, 0.05f, 0.05f, 0.92f));
-      TextIn(Rect(0, 0, w, h), label, 32, TextAnchor::MiddleCenter, Color(1, 0.85f, 0.2f), false);
-    } else if (label.find("banner") != std::string::npos) {
-      const Rect r((w - 468) / 2, 0, 468, 60);
-      Rect2(r, 0, Color(1, 0.85f, 0.2f, 0.95f));
-      TextIn(r, label, 18, TextAnchor::MiddleCenter, Color(0, 0, 0), false);
-    } else {
-      const Rect r(w - 300, h - 50 - stack, 290, 40);
-      stack += 46;
-      Rect2(r, 0, Color(1, 0.85f, 0.2f, 0.95f));
-      TextIn(r, label, 14, TextAnchor::MiddleCenter, Color(0, 0, 0), false);
+  // Sizes follow the placeholder, which scales with the screen like the UI.
+  for (const sdk::AdPlaceholder& ad : sdk::AdSdk::Placeholders(width, height)) {
+    const Rect& r = ad.rect;
+    if (ad.kind == sdk::AdKind::Interstitial || ad.kind == sdk::AdKind::RewardedVideo) {
+      Rect2(r, 0, Color(0.05f, 0.05f, 0.05f, 0.92f));
+      TextIn(r, ad.label, std::max(12, static_cast<int>(r.height / 22)), TextAnchor::MiddleCenter,
+             Color(1, 0.85f, 0.2f), false);
+      continue;
     }
+    Rect2(r, 0, Color(1, 0.85f, 0.2f, 0.95f));
+    // The label fits the slot: small enough for its width and its height.
+    const float byWidth = r.width / (0.55f * std::max<size_t>(ad.label.size(), 1));
+    const int px = std::max(8, static_cast<int>(std::min(byWidth, r.height * 0.3f)));
+    TextIn(r, ad.label, px, TextAnchor::MiddleCenter, Color(0, 0, 0), true);
   }
+}
+
+// The backdrop as a sky: its horizon colour at the horizon line of the camera's
+// view, blending up into its colour overhead; below the horizon the horizon
+// colour, which the fog of a weather matches.
+void GlRenderer::Impl::DrawBackdrop() {
+  const Color top = RenderSettings::backdropColor;
+  const Color low = RenderSettings::backdropHorizon.a > 0 ? RenderSettings::backdropHorizon : top;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  float horizon = h / 2;
+  if (Camera* cam = Camera::main(); cam && !cam->orthographic) {
+    const float up = std::clamp(cam->transform()->forward().y, -0.99f, 0.99f);
+    const float fy = 1.0f / std::tan(cam->fieldOfView * 3.14159265f / 360.0f);
+    horizon = h / 2 * (1 - fy * up / std::sqrt(1 - up * up));
+  }
+  if (!skyGradient.id || !(skyTop == top) || !(skyLow == low)) {
+    if (skyGradient.id) gl.DeleteTextures(1, &skyGradient.id);
+    constexpr int kRows = 64;
+    std::vector<unsigned char> px(kRows * 4);
+    for (int y = 0; y < kRows; ++y) {
+      const float t = static_cast<float>(y) / (kRows - 1);  // 0 overhead, 1 at the horizon
+      const float k = t * t;
+      const Color c(top.r + (low.r - top.r) * k, top.g + (low.g - top.g) * k,
+                    top.b + (low.b - top.b) * k);
+      px[y * 4 + 0] = static_cast<unsigned char>(std::lround(std::clamp(c.r, 0.f, 1.f) * 255));
+      px[y * 4 + 1] = static_cast<unsigned char>(std::lround(std::clamp(c.g, 0.f, 1.f) * 255));
+      px[y * 4 + 2] = static_cast<unsigned char>(std::lround(std::clamp(c.b, 0.f, 1.f) * 255));
+      px[y * 4 + 3] = 255;
+    }
+    skyGradient = Upload(1, kRows, px.data(), 4);
+    skyTop = top;
+    skyLow = low;
+  }
+  const float band = h * 0.75f;  // the blend reaches its overhead colour this far up
+  if (horizon > 0) Rect2(Rect(0, 0, w, std::min(horizon, h)), 0, Color(low.r, low.g, low.b, 1));
+  Rect2(Rect(0, horizon, w, band), skyGradient.id, Color::white());
+  if (horizon + band < h) Rect2(Rect(0, horizon + band, w, h - horizon - band), 0, top);
 }
 
 void GlRenderer::Draw(Engine& e, int width, int height) {
@@ -776,15 +873,23 @@ void GlRenderer::Draw(Engine& e, int width, int height) {
   m.gl.ClearColor(sky.r, sky.g, sky.b, 1);
   m.gl.DepthMask(GL_TRUE);
   m.gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  auto flat = [&] {
+    m.gl.Enable(GL_BLEND);
+    m.gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m.gl.UseProgram(m.flatProgram);
+    m.gl.BindVertexArray(m.flatVao);
+    m.gl.ActiveTexture(GL_TEXTURE0);
+    m.gl.Uniform1i(m.U(m.flatProgram, "uTexture"), 0);
+    m.gl.Uniform2f(m.U(m.flatProgram, "uScreen"), static_cast<float>(width),
+                   static_cast<float>(height));
+  };
+  // A space backdrop is the layer in front of the sky material.
+  if (!RenderSettings::backdrop.empty()) {
+    flat();
+    m.DrawBackdrop();
+  }
   m.DrawScene(e);
-  m.gl.Enable(GL_BLEND);
-  m.gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  m.gl.UseProgram(m.flatProgram);
-  m.gl.BindVertexArray(m.flatVao);
-  m.gl.ActiveTexture(GL_TEXTURE0);
-  m.gl.Uniform1i(m.U(m.flatProgram, "uTexture"), 0);
-  m.gl.Uniform2f(m.U(m.flatProgram, "uScreen"), static_cast<float>(width),
-                 static_cast<float>(height));
+  flat();
   m.DrawUi(e);
   m.DrawGui(e);
   m.DrawAds();

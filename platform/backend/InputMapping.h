@@ -1,7 +1,6 @@
 #pragma once
 // The display-free half of the window's input: window pixels to engine screen
-// pixels, the mouse as touch 0, and the player-editable bindings file that maps
-// keys, mouse and game-controller controls to the named axes and buttons.
+// pixels and the mouse as touch 0.
 #include <map>
 #include <optional>
 #include <set>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/InputBindings.h"
 #include "platform/Math.h"
 
 namespace engine::backend {
@@ -56,61 +56,19 @@ class MouseFeeder {
   MouseTouch touch_;
 };
 
-// One source of a binding: a key, a mouse control or a game-controller control,
-// with a sign (-key A on "Horizontal" pushes it to -1).
-struct BindingSource {
-  enum class Device { Key, Mouse, Pad };
-  Device device = Device::Key;
-  KeyCode key = KeyCode::None;  // Device::Key
-  std::string control;          // mouse: left right middle x y wheel; pad: SDL's names
-  float sign = 1.0f;
-};
-
-struct Binding {
-  bool axis = true;  // false: a button
-  std::string name;  // "Horizontal", "xbox a button", ...
-  std::vector<BindingSource> sources;
-  int line = 0;
-};
-
-struct BindingsParse {
-  std::vector<Binding> bindings;
-  std::vector<std::string> errors;  // "FILE:LINE: message", one per skipped line
-};
-
-// The bindings file: one binding a line, `axis NAME: SOURCE, SOURCE...` or
-// `button NAME: SOURCE...`; a SOURCE is [+|-]key KEYNAME, [+|-]mouse CONTROL or
-// [+|-]pad CONTROL. `#` starts a comment line. A bad line is reported (file and
-// line number) and skipped; the others still bind.
-BindingsParse ParseBindings(const std::string& text, const std::string& file);
-
-// Game-controller control names the bindings accept (SDL's own names).
-bool IsPadButtonName(const std::string& name);
-bool IsPadAxisName(const std::string& name);
-
-// The raw devices as of one frame.
-struct RawInput {
-  std::set<KeyCode> keys;
-  bool mouseButtons[3] = {false, false, false};  // left, right, middle
-  Vector2 mouseDelta;                    // pixels moved this frame while the cursor is locked
-  float wheel = 0;                       // wheel steps this frame
-  std::map<std::string, float> padAxes;  // -1..1 (triggers 0..1)
-  std::set<std::string> padButtons;
-};
-
-struct BoundValues {
-  std::map<std::string, float> axes;
-  std::map<std::string, bool> buttons;
-};
-
-// Axes sum their sources and clamp to -1..1, except mouse motion and the wheel,
-// which are deltas (mouse motion scaled by kMouseSensitivity per pixel). A pad axis
-// holds a button when it is past half way in the source's direction; a button
-// source on an axis gives its sign.
-constexpr float kMouseSensitivity = 0.1f;
-BoundValues EvaluateBindings(const std::vector<Binding>& bindings, const RawInput& raw);
-
-// The bindings the game ships (assets/input/bindings.txt has the same).
-const char* DefaultBindingsText();
+// The bindings themselves are the engine's (platform/InputBindings.h); the window
+// feeds the game controllers' state.
+using engine::Binding;
+using engine::BindingSource;
+using engine::BindingsParse;
+using engine::BoundValues;
+using engine::DefaultBindingsText;
+using engine::EvaluateBindings;
+using engine::IsPadAxisName;
+using engine::IsPadButtonName;
+using engine::kMouseSensitivity;
+using engine::MotionAxesOf;
+using engine::ParseBindings;
+using engine::RawInput;
 
 }  // namespace engine::backend

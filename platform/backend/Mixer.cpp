@@ -93,6 +93,13 @@ bool Mixer::IsPlaying(int voice) const {
   return voices_.count(voice) > 0;
 }
 
+std::vector<float> Mixer::Volumes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<float> out;
+  for (const auto& [id, v] : voices_) out.push_back(v.volume);
+  return out;
+}
+
 int Mixer::voiceCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return static_cast<int>(voices_.size());

@@ -33,6 +33,8 @@ class Mixer {
   void SetPitch(int voice, float pitch);
   bool IsPlaying(int voice) const;
   int voiceCount() const;
+  // The volume of every voice, by id (for checks of what is heard).
+  std::vector<float> Volumes() const;
   void StopAll();
 
   // Writes `frames` stereo frames (2 floats each), clamped to -1..1. Finished

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "platform/Engine.h"
@@ -71,22 +72,6 @@ KeyCode KeyOf(SDL_Keycode k) {
   }
 }
 
-// The bindings: the player's copy in the data folder when there is one, else the
-// shipped file, else the built-in defaults.
-std::vector<Binding> LoadBindings(const fs::path& contentDir, const fs::path& dataDir) {
-  for (const fs::path& file :
-       {dataDir / "bindings.txt", contentDir / "assets/input/bindings.txt"}) {
-    std::ifstream in(file);
-    if (!in) continue;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    BindingsParse p = ParseBindings(text, file.string());
-    for (const std::string& e : p.errors) log::Error(e);
-    log::Info("Input bindings from " + file.string());
-    return p.bindings;
-  }
-  return ParseBindings(DefaultBindingsText(), "built-in bindings").bindings;
-}
-
 class SdlWindow final : public ironvale::GameWindow {
  public:
   ~SdlWindow() override {
@@ -140,7 +125,6 @@ class SdlWindow final : public ironvale::GameWindow {
     log::Info("Window: SDL video driver " + driver + ", OpenGL " + (version ? version : "?"));
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->Init(r.contentDir, error)) return false;
-    bindings_ = LoadBindings(r.contentDir, r.dataDir);
     // A scenario in a window is for looking at (and screenshots): it plays silent.
     if (r.scripted)
       log::Info("Scenario in a window: no sound");
@@ -155,7 +139,7 @@ class SdlWindow final : public ironvale::GameWindow {
     SyncSize(e);
     InputFeed& feed = e.inputFeed();
     mouse_.touchGame = e.platform() == RuntimePlatform::Android;
-    raw_.mouseDelta = Vector2();
+    std::set<int> fingersMoved;
     raw_.wheel = 0;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -174,7 +158,8 @@ class SdlWindow final : public ironvale::GameWindow {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           const bool down = ev.type == SDL_KEYDOWN;
-          if (down && !ev.key.repeat && ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+          if (down && !ev.key.repeat && ev.key.keysym.sym == SDLK_F11)
+            e.SetFullScreen(!e.fullScreen());
           if (down && !ev.key.repeat && ev.key.keysym.sym == SDLK_F12) pendingShot_ = true;
           const KeyCode k = KeyOf(ev.key.keysym.sym);
           if (k == KeyCode::None) break;
@@ -204,8 +189,8 @@ class SdlWindow final : public ironvale::GameWindow {
           const Vector2 p = ToScreen(ev.motion.x, ev.motion.y);
           mouse_.Motion(feed, p);
           if (SDL_GetRelativeMouseMode() && settleMotion_ == 0)
-            raw_.mouseDelta +=
-                Vector2(static_cast<float>(ev.motion.xrel), static_cast<float>(-ev.motion.yrel));
+            feed.AddMouseMotion(
+                Vector2(static_cast<float>(ev.motion.xrel), static_cast<float>(-ev.motion.yrel)));
           break;
         }
         case SDL_MOUSEWHEEL:
@@ -224,6 +209,11 @@ class SdlWindow final : public ironvale::GameWindow {
                                    : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                              : TouchPhase::Moved;
           feed.SetTouch(id, phase, p);
+          fingersMoved.insert(id);
+          if (phase == TouchPhase::Ended)
+            fingers_.erase(id);
+          else
+            fingers_[id] = p;
           break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -237,23 +227,16 @@ class SdlWindow final : public ironvale::GameWindow {
       }
     }
     mouse_.EndEvents(feed);
+    // A finger that sent nothing since the last frame is resting.
+    for (const auto& [id, p] : fingers_)
+      if (!fingersMoved.count(id)) feed.SetTouch(id, TouchPhase::Stationary, p);
+    FollowFullscreen(e);
     ReadPads();
-    // Every bound name is written once (so the engine's built-in pointer-delta
-    // axes never stand in for them), then only changes: a scenario's `axis` and
-    // `button` commands hold in a window until the player's own input moves.
-    const BoundValues v = EvaluateBindings(bindings_, raw_);
-    for (const auto& [name, value] : v.axes) {
-      auto [it, fresh] = lastAxes_.try_emplace(name, 0.0f);
-      if (fresh || it->second != value) feed.SetAxis(name, value);
-      it->second = value;
-    }
-    for (const auto& [name, held] : v.buttons) {
-      auto [it, fresh] = lastButtons_.try_emplace(name, false);
-      if (fresh || it->second != held) feed.SetButton(name, held);
-      it->second = held;
-    }
+    // The engine maps keys, mouse buttons and pads to the named axes and buttons.
+    feed.SetPads(raw_.padAxes, raw_.padButtons);
     // The game locks the cursor for mouse look.
-    const bool lock = e.input().cursorLock == CursorLockMode::Locked;
+    // An unfocused window never holds the pointer.
+    const bool lock = e.input().cursorLock == CursorLockMode::Locked && focused_;
     if (settleMotion_ > 0) --settleMotion_;
     if (lock != static_cast<bool>(SDL_GetRelativeMouseMode())) {
       SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
@@ -319,14 +302,23 @@ class SdlWindow final : public ironvale::GameWindow {
       e.SetScreenSize(pixelW_, pixelH_);  // the UI re-anchors at the next frame's layout
   }
 
-  void ToggleFullscreen() {
+  // The window follows the engine's flag (F11, the settings, the stored choice at
+  // start). A scenario keeps the size it asked for, so its pictures stay comparable.
+  void FollowFullscreen(Engine& e) {
+    if (request_.scripted) return;
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full == e.fullScreen()) return;
+    if (SDL_SetWindowFullscreen(window_, e.fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      // Asked for once: the flag goes back to what the window is.
+      log::Error(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
+      e.SetFullScreen(full);
+    }
   }
 
   // Losing focus pauses: the scene's own pause when it has one and the level is
   // running, else a freeze of the time scale, undone when focus comes back.
   void FocusLost(Engine& e) {
+    focused_ = false;
     if (request_.scripted || e.time().timeScale == 0) return;
     if (Component* gm = FindObjectOfTypeName("GameManager1"))
       if (CallOperation(*gm, "OnTapPause", nullptr)) return;
@@ -334,6 +326,7 @@ class SdlWindow final : public ironvale::GameWindow {
     Time::SetTimeScale(0);
   }
   void FocusGained(Engine& e) {
+    focused_ = true;
     if (frozenScale_ > 0 && e.time().timeScale == 0) Time::SetTimeScale(frozenScale_);
     frozenScale_ = 0;
   }
@@ -401,10 +394,8 @@ class SdlWindow final : public ironvale::GameWindow {
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
   std::vector<SDL_GameController*> pads_;
-  std::vector<Binding> bindings_;
+  std::map<int, Vector2> fingers_;  // fingers down, where each was last
   RawInput raw_;
-  std::map<std::string, float> lastAxes_;  // bound values last written to the feed
-  std::map<std::string, bool> lastButtons_;
   int settleMotion_ = 0;  // pumps (about 1/6 s) whose relative mouse motion is ignored
   MouseFeeder mouse_;
   Mixer mixer_{kAudioRate};
@@ -414,6 +405,7 @@ class SdlWindow final : public ironvale::GameWindow {
   int pixelW_ = 0, pixelH_ = 0;
   bool vsync_ = false;
   bool pendingShot_ = false;
+  bool focused_ = true;
   float frozenScale_ = 0;
   Clock::time_point last_;
 };

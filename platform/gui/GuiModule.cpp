@@ -32,7 +32,9 @@ void GuiModule::BeforeGui() {
   const int h = engine_->screenHeight();
   const InputState& in = engine_->input();
   mouse_ = gui::ScreenToGui(in.mousePosition(), h);
-  if (in.GetMouseButtonDown(0) || in.GetMouseButton(0) || in.GetMouseButtonUp(0)) {
+  // A locked cursor is the player's aim: the GUI sees no pointer.
+  const bool locked = in.cursorLock == CursorLockMode::Locked;
+  if (!locked && (in.GetMouseButtonDown(0) || in.GetMouseButton(0) || in.GetMouseButtonUp(0))) {
     Pointer p;
     p.id = -1;
     p.pos = mouse_;

@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/media/Assets.h"
+#include "platform/media/AudioMix.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ class AudioSource : public Component {
   bool playOnAwake = true;
   bool mute = false;
   float spatialBlend = 0.0f;  // 0 = 2D, 1 = 3D
+  // Which volume of the mix applies (scene field "group": "Music" for the level music).
+  AudioGroup group = AudioGroup::Effects;
 
   void Play();
   void Stop();
@@ -38,6 +41,9 @@ class AudioSource : public Component {
   // A one-shot sound at a point, from no particular source ("One shot audio").
   static void PlayClipAtPoint(const AudioClip& oneShot, const Vector3& position,
                               float volume = 1.0f);
+
+  // What is heard: volume x the mix's master x the group's gain (0 when muted).
+  float effectiveVolume() const { return mute ? 0.0f : volume * AudioMix::Gain(group); }
 
   bool isPlaying() const { return playing_ && !paused_; }
   // Seconds into the clip being played.

@@ -1,6 +1,6 @@
 #pragma once
 // Engine module of the recorded media: restores the render settings to their
-// defaults for each scene.
+// defaults for each scene, and starts each engine's volume table at full volume.
 #include "platform/Engine.h"
 
 namespace engine {

@@ -23,6 +23,7 @@ void ReflectAudioSource(TypeBuilder<AudioSource>& t) {
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("mute", &AudioSource::mute)
       .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Field("group", &AudioSource::group)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop)
       .Op("Pause", &AudioSource::Pause)
@@ -117,6 +118,8 @@ void RegisterMediaTypes(Registry& r) {
                                   {"Plane", MeshShape::Plane},
                                   {"Quad", MeshShape::Quad},
                                   {"None", MeshShape::None}});
+  r.Enum<AudioGroup>("AudioGroup",
+                     {{"Effects", AudioGroup::Effects}, {"Music", AudioGroup::Music}});
   r.Enum<LightType>("LightType", {{"Directional", LightType::Directional},
                                   {"Point", LightType::Point},
                                   {"Spot", LightType::Spot}});

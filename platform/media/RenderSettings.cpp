@@ -7,6 +7,7 @@ void RenderSettings::Reset() {
   skyColor = {0.19f, 0.30f, 0.47f, 1.0f};
   backdrop.clear();
   backdropColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  backdropHorizon = {0.0f, 0.0f, 0.0f, 0.0f};
   ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
   fog = false;
   fogColor = {0.5f, 0.5f, 0.5f, 1.0f};

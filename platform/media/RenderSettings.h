@@ -14,6 +14,9 @@ struct RenderSettings {
   // empty when the scene shows none.
   static inline std::string backdrop;
   static inline Color backdropColor{0.0f, 0.0f, 0.0f, 1.0f};
+  // The backdrop's colour at the horizon, blending up into backdropColor overhead;
+  // transparent when the backdrop is one colour.
+  static inline Color backdropHorizon{0.0f, 0.0f, 0.0f, 0.0f};
   static inline Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
   static inline bool fog = false;
   static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};

@@ -2,6 +2,8 @@
 
 #include "platform/Engine.h"
 #include "platform/Registry.h"
+#include "platform/Transform.h"
+#include "platform/media/Light.h"
 #include "platform/media/RenderSettings.h"
 
 namespace engine {
@@ -36,18 +38,42 @@ void SkyboxSwitcher::SwitchToIndex(int index) {
   const SpaceBackdrop& b = backdrops[static_cast<size_t>(index)];
   RenderSettings::backdrop = b.name;
   RenderSettings::backdropColor = b.color;
+  RenderSettings::backdropHorizon = b.horizon;
   current = index;
+  if (!b.lighting) return;
+  RenderSettings::ambientLight = b.ambientLight;
+  RenderSettings::fog = b.fog;
+  RenderSettings::fogColor = b.fogColor;
+  RenderSettings::fogDensity = b.fogDensity;
+  if (!sun) {
+    Debug::LogError(name() + ": SkyboxSwitcher has no sun to light backdrop \"" + b.name + "\"");
+    return;
+  }
+  sun->color = b.sunColor;
+  sun->intensity = b.sunIntensity;
+  sun->transform()->SetEulerAngles(b.sunAngles);
 }
 
 namespace {
 
 void ReflectBackdrop(TypeBuilder<SpaceBackdrop>& t) {
-  t.Field("name", &SpaceBackdrop::name).Field("color", &SpaceBackdrop::color);
+  t.Field("name", &SpaceBackdrop::name)
+      .Field("color", &SpaceBackdrop::color)
+      .Field("horizon", &SpaceBackdrop::horizon)
+      .Field("lighting", &SpaceBackdrop::lighting)
+      .Field("ambientLight", &SpaceBackdrop::ambientLight)
+      .Field("sunColor", &SpaceBackdrop::sunColor)
+      .Field("sunIntensity", &SpaceBackdrop::sunIntensity)
+      .Field("sunAngles", &SpaceBackdrop::sunAngles)
+      .Field("fog", &SpaceBackdrop::fog)
+      .Field("fogColor", &SpaceBackdrop::fogColor)
+      .Field("fogDensity", &SpaceBackdrop::fogDensity);
 }
 
 void ReflectSwitcher(TypeBuilder<SkyboxSwitcher>& t) {
   t.Field("firstSkybox", &SkyboxSwitcher::firstSkybox)
       .Field("backdrops", &SkyboxSwitcher::backdrops)
+      .Field("sun", &SkyboxSwitcher::sun)
       .Field("current", &SkyboxSwitcher::current, kCodeSet)
       .Op("SwitchTo", &SkyboxSwitcher::SwitchTo)
       .Op("SwitchToIndex", &SkyboxSwitcher::SwitchToIndex);

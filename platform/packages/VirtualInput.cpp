@@ -174,6 +174,8 @@ void VirtualJoystick::OnPointerDown(const PointerEventData& e) {
   if (held()) return;  // one finger drives the stick
   pointer_ = e.pointerId;
   home_ = centre_ = transform()->position();
+  if (Transform* k = knob ? knob->transform() : nullptr)
+    k->SetLocalScale({pressedKnobScale, pressedKnobScale, 1});
   Follow(e.position);
 }
 
@@ -220,7 +222,10 @@ void VirtualJoystick::Release() {
   pointer_ = kNone;
   if (centre_.x != home_.x || centre_.y != home_.y) transform()->SetPosition(home_);
   centre_ = home_;
-  if (Transform* k = knob ? knob->transform() : nullptr) k->SetPosition(home_);
+  if (Transform* k = knob ? knob->transform() : nullptr) {
+    k->SetPosition(home_);
+    k->SetLocalScale({1, 1, 1});
+  }
   Publish({0, 0});
 }
 
@@ -245,6 +250,72 @@ void VirtualButton::OnDisable() {
   }
 }
 
+// ---- TouchPad ----
+
+void TouchPad::OnEnable() {
+  registeredH_ = horizontalAxisName;
+  registeredV_ = verticalAxisName;
+  if (!registeredH_.empty()) VirtualInput::RegisterAxis(registeredH_, this);
+  if (!registeredV_.empty()) VirtualInput::RegisterAxis(registeredV_, this);
+}
+
+void TouchPad::OnDisable() {
+  pointer_ = kNone;
+  Publish({0, 0});
+  if (!registeredH_.empty()) VirtualInput::UnregisterAxis(registeredH_, this);
+  if (!registeredV_.empty()) VirtualInput::UnregisterAxis(registeredV_, this);
+  registeredH_.clear();
+  registeredV_.clear();
+}
+
+// The pointer events of a frame come before the frame's updates; once every
+// reader has had this frame's move, the pad rests until the finger moves again.
+void TouchPad::LateUpdate() {
+  if (value_.x != 0 || value_.y != 0) Publish({0, 0});
+}
+
+void TouchPad::OnPointerDown(const PointerEventData& e) {
+  if (held()) return;
+  pointer_ = e.pointerId;
+  last_ = e.position;
+}
+
+void TouchPad::OnInitializePotentialDrag(PointerEventData& e) {
+  e.useDragThreshold = false;  // small aiming moves count from the first pixel
+}
+
+void TouchPad::OnDrag(const PointerEventData& e) {
+  if (e.pointerId != pointer_) return;
+  const int h = Screen::height();
+  const Vector2 moved{e.position.x - last_.x, e.position.y - last_.y};
+  last_ = e.position;
+  if (h <= 0) return;
+  const float k = unitsPerScreenHeight / static_cast<float>(h);
+  Publish({value_.x + moved.x * k, value_.y + moved.y * k});
+}
+
+void TouchPad::OnPointerUp(const PointerEventData& e) {
+  if (e.pointerId == pointer_) pointer_ = kNone;
+}
+
+void TouchPad::Publish(Vector2 v) {
+  value_ = v;
+  if (!registeredH_.empty()) VirtualInput::SetAxis(registeredH_, v.x, this);
+  if (!registeredV_.empty()) VirtualInput::SetAxis(registeredV_, v.y, this);
+}
+
+// ---- PlatformButton ----
+
+void PlatformButton::Hold(bool on) {
+  if (held_ == on) return;
+  held_ = on;
+  if (Engine* e = Engine::CurrentOrNull()) e->inputFeed().SetButton(buttonName, on);
+}
+
+void PlatformButton::OnPointerDown(const PointerEventData&) { Hold(true); }
+void PlatformButton::OnPointerUp(const PointerEventData&) { Hold(false); }
+void PlatformButton::OnDisable() { Hold(false); }
+
 // ---- registration ----
 
 namespace {
@@ -253,7 +324,18 @@ void ReflectJoystick(TypeBuilder<VirtualJoystick>& t) {
   t.Field("horizontalAxisName", &VirtualJoystick::horizontalAxisName)
       .Field("verticalAxisName", &VirtualJoystick::verticalAxisName)
       .Field("movementRange", &VirtualJoystick::movementRange)
-      .Field("knob", &VirtualJoystick::knob);
+      .Field("knob", &VirtualJoystick::knob)
+      .Field("pressedKnobScale", &VirtualJoystick::pressedKnobScale);
+}
+
+void ReflectTouchPad(TypeBuilder<TouchPad>& t) {
+  t.Field("horizontalAxisName", &TouchPad::horizontalAxisName)
+      .Field("verticalAxisName", &TouchPad::verticalAxisName)
+      .Field("unitsPerScreenHeight", &TouchPad::unitsPerScreenHeight);
+}
+
+void ReflectPlatformButton(TypeBuilder<PlatformButton>& t) {
+  t.Field("buttonName", &PlatformButton::buttonName);
 }
 
 void ReflectTouchStick(TypeBuilder<TouchStick>& t) { t.Field("sticky", &TouchStick::sticky); }
@@ -269,6 +351,8 @@ void RegisterVirtualInputTypes(Registry& r) {
   r.Component<VirtualJoystick>("VirtualJoystick", &ReflectJoystick);
   r.Component<TouchStick, VirtualJoystick>("TouchStick", &ReflectTouchStick);
   r.Component<VirtualButton>("VirtualButton", &ReflectButton);
+  r.Component<TouchPad>("TouchPad", &ReflectTouchPad);
+  r.Component<PlatformButton>("PlatformButton", &ReflectPlatformButton);
 }
 
 }  // namespace engine

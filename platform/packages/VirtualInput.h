@@ -52,8 +52,9 @@ class VirtualJoystick : public Component,
  public:
   std::string horizontalAxisName = "Horizontal";
   std::string verticalAxisName = "Vertical";
-  float movementRange = 100;  // UI units of the element (scaled with it)
-  Ref<RectTransform> knob;    // optional: moved to show the offset
+  float movementRange = 100;   // UI units of the element (scaled with it)
+  Ref<RectTransform> knob;     // optional: moved to show the offset
+  float pressedKnobScale = 1;  // the knob's scale while a finger holds the stick
 
   Vector2 value() const { return value_; }
   bool held() const { return pointer_ != kNone; }
@@ -108,6 +109,59 @@ class VirtualButton : public Component, public IPointerDownHandler, public IPoin
   void OnPointerUp(const PointerEventData& e) override;
 
  private:
+  bool held_ = false;
+};
+
+// A look pad: a finger dragged on the element turns the view. Each frame the
+// finger's move since the last frame is published on the two axes as
+// unitsPerScreenHeight x (pixels moved / screen height), so the same sweep across
+// the screen gives the same axis total at every screen size; the axes are zero in
+// a frame the finger does not move. One finger drives the pad.
+class TouchPad : public Component,
+                 public IPointerDownHandler,
+                 public IInitializePotentialDragHandler,
+                 public IDragHandler,
+                 public IPointerUpHandler {
+ public:
+  std::string horizontalAxisName = "Mouse X";
+  std::string verticalAxisName = "Mouse Y";
+  float unitsPerScreenHeight = 60;
+
+  bool held() const { return pointer_ != kNone; }
+  // The axes published this frame.
+  Vector2 value() const { return value_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnInitializePotentialDrag(PointerEventData& e) override;
+  void OnDrag(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+
+ private:
+  static constexpr int kNone = -1000;
+  void Publish(Vector2 v);
+  int pointer_ = kNone;
+  Vector2 last_;
+  Vector2 value_;
+  std::string registeredH_, registeredV_;
+};
+
+// An on-screen button for code that reads the platform's own buttons rather than
+// the package's: while a finger holds it, the platform button buttonName is held
+// (through the input feed, so it shows from the next frame, like a key would).
+class PlatformButton : public Component, public IPointerDownHandler, public IPointerUpHandler {
+ public:
+  std::string buttonName = "Jump";
+
+  bool held() const { return held_; }
+  void OnDisable() override;
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+
+ private:
+  void Hold(bool on);
   bool held_ = false;
 };
 

@@ -1,11 +1,14 @@
 #include "platform/sdk/AdSdk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
 
 namespace engine::sdk {
 namespace {
@@ -24,6 +27,27 @@ void DropTimers(AdSdkModule& m, AdSdkModule::Timer::Kind kind, std::optional<int
 }
 
 std::string NameOf(GameObject* go) { return go ? go->name() : std::string(); }
+
+const char* LayoutName(BannerLayout l) {
+  switch (l) {
+    case BannerLayout::Bottom:
+      return "bottom";
+    case BannerLayout::BigTopLeft:
+      return "big top left";
+    case BannerLayout::BigTopRight:
+      return "big top right";
+  }
+  return "?";
+}
+
+// The screen rectangle of a UI object, or nothing when it is not laid out by a
+// canvas (then the ad takes a default slot).
+std::optional<Rect> UiRectOf(GameObject* go) {
+  if (!go || !go->GetComponent<RectTransform>() || !ui::RootCanvasOf(go->transform()))
+    return std::nullopt;
+  ui::SyncChain(go->transform());
+  return ui::GeometryOf(go->transform()).rect;
+}
 
 // Through the engine's opener, which takes only http(s) links and refuses the rest
 // with an error line.
@@ -148,11 +172,14 @@ void AdSdk::Initialize(bool consent, GameObject* listener) {
   m->Notify("onAdsInitialization");
 }
 
-void AdSdk::ShowBanner(int placement) {
+void AdSdk::ShowBanner(int placement, BannerLayout layout) {
   AdSdkModule* m = Module();
   if (!m) return;
-  m->Trace("showBanner", placement);
+  m->Trace("showBanner", placement,
+           layout == BannerLayout::Bottom ? nlohmann::ordered_json{}
+                                          : nlohmann::ordered_json{{"layout", LayoutName(layout)}});
   m->state.bannerPlacement = placement;
+  m->state.bannerLayout = layout;
 }
 
 void AdSdk::HideBanner() {
@@ -290,22 +317,105 @@ RewardedState AdSdk::Rewarded(int placement) {
   return it == m->state.rewarded.end() ? RewardedState::Idle : it->second;
 }
 
+const char* AdSdk::KindName(AdKind kind) {
+  switch (kind) {
+    case AdKind::Banner:
+      return "banner";
+    case AdKind::BigBanner:
+      return "big banner";
+    case AdKind::Native:
+      return "native";
+    case AdKind::Icon:
+      return "icon";
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::RewardedVideo:
+      return "rewarded video";
+  }
+  return "?";
+}
+
+float AdSdk::PixelsPerDp(int screenWidth, int screenHeight) {
+  if (screenWidth <= 0 || screenHeight <= 0) return 0;
+  // The game's canvases: a 1280 x 720 reference, matched halfway.
+  const float lw = std::log2(static_cast<float>(screenWidth) / 1280.0f);
+  const float lh = std::log2(static_cast<float>(screenHeight) / 720.0f);
+  return std::exp2((lw + lh) / 2) * Config().dpUnits;
+}
+
+std::vector<AdPlaceholder> AdSdk::Placeholders(int screenWidth, int screenHeight) {
+  std::vector<AdPlaceholder> out;
+  const AdSdkState& s = State();
+  const AdSdkConfig& c = Config();
+  const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+  const float dp = PixelsPerDp(screenWidth, screenHeight);
+  // Whole pixels, so the slot and the picture agree to the pixel.
+  auto sized = [dp](Vector2 sizeDp) {
+    return Vector2(std::round(sizeDp.x * dp), std::round(sizeDp.y * dp));
+  };
+  const std::string tag = "TEST AD ";
+  if (s.bannerPlacement) {
+    const std::string at = "placement " + std::to_string(*s.bannerPlacement);
+    if (s.bannerLayout == BannerLayout::Bottom) {
+      const Vector2 b = sized(c.bannerDp);
+      out.push_back(
+          {AdKind::Banner, tag + "banner " + at, Rect(std::round((w - b.x) / 2), 0, b.x, b.y)});
+    } else {
+      const Vector2 b = sized(c.bigBannerDp);
+      const bool left = s.bannerLayout == BannerLayout::BigTopLeft;
+      out.push_back({AdKind::BigBanner,
+                     tag + "big banner " + (left ? "top left " : "top right ") + at,
+                     Rect(left ? 0 : w - b.x, h - b.y, b.x, b.y)});
+    }
+  }
+  if (s.nativeShowing) {
+    Rect r;
+    if (auto ui = UiRectOf(s.nativePanel.get())) {
+      r = *ui;
+    } else {
+      const Vector2 n = sized(c.nativeDp);
+      r = Rect(std::round((w - n.x) / 2), std::round((h - n.y) / 2), n.x, n.y);
+    }
+    out.push_back({AdKind::Native,
+                   tag + "native placement " + std::to_string(s.nativePlacement) + " in " +
+                       NameOf(s.nativePanel.get()),
+                   r});
+  }
+  float stack = 0;  // icons without a UI rectangle line up down the right edge
+  for (const IconAd& i : s.icons) {
+    Rect r;
+    if (auto ui = UiRectOf(i.object.get())) {
+      r = *ui;
+    } else {
+      const Vector2 n = sized(c.iconDp);
+      r = Rect(w - n.x, h - n.y - stack, n.x, n.y);
+      stack += n.y;
+    }
+    out.push_back(
+        {AdKind::Icon,
+         tag + "icon placement " + std::to_string(i.placement) + " over " + NameOf(i.object.get()),
+         r});
+  }
+  if (s.interstitialShowing)
+    out.push_back({AdKind::Interstitial,
+                   tag + "interstitial placement " + std::to_string(s.interstitialPlacement),
+                   Rect(0, 0, w, h)});
+  if (s.rewardedShowingPlacement >= 0)
+    out.push_back({AdKind::RewardedVideo,
+                   tag + "rewarded video placement " + std::to_string(s.rewardedShowingPlacement),
+                   Rect(0, 0, w, h)});
+  return out;
+}
+
+std::vector<AdPlaceholder> AdSdk::Placeholders() {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return {};
+  return Placeholders(e->screenWidth(), e->screenHeight());
+}
+
 std::vector<std::string> AdSdk::PlaceholderLabels() {
   std::vector<std::string> out;
-  const AdSdkState& s = State();
-  const std::string tag = "TEST AD ";
-  if (s.bannerPlacement)
-    out.push_back(tag + "banner placement " + std::to_string(*s.bannerPlacement));
-  if (s.nativeShowing)
-    out.push_back(tag + "native placement " + std::to_string(s.nativePlacement) + " in " +
-                  NameOf(s.nativePanel.get()));
-  for (const IconAd& i : s.icons)
-    out.push_back(tag + "icon placement " + std::to_string(i.placement) + " over " +
-                  NameOf(i.object.get()));
-  if (s.interstitialShowing)
-    out.push_back(tag + "interstitial placement " + std::to_string(s.interstitialPlacement));
-  if (s.rewardedShowingPlacement >= 0)
-    out.push_back(tag + "rewarded video placement " + std::to_string(s.rewardedShowingPlacement));
+  for (const AdPlaceholder& p : Placeholders()) out.push_back(p.label);
   return out;
 }
 

@@ -5,7 +5,7 @@
 // No ad network is reached. The layer records every call as an engine trace record
 // of kind "ads" ({"call": "showBanner", "placement": 3}; "placement" where the call
 // has one) and keeps the ad state a renderer draws as clearly labelled test
-// placeholders (State(), PlaceholderLabels()). Ads run on the real clock, like a
+// placeholders (State(), Placeholders(), PlaceholderLabels()). Ads run on the real clock, like a
 // device SDK's, so they also play while the game is frozen at time scale 0; here
 // that is the engine's unscaled time, which headless runs advance by fixed frames.
 //
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/Object.h"
 
 namespace engine {
@@ -43,6 +44,29 @@ struct AdSdkConfig {
   float interstitialSeconds = 3.0f;  // an interstitial closes by itself after this
   float rewardedLoadSeconds = 1.0f;  // a load makes a video available after this
   float rewardedPlaySeconds = 5.0f;  // a shown video completes after this
+  // Ad sizes are in dp. One dp is `dpUnits` units of a 1280 x 720 reference canvas
+  // that is scaled like the game's canvases (halfway between matching the width and
+  // the height), so an ad keeps its place and share of the screen against the UI
+  // on every screen size.
+  float dpUnits = 1.2f;
+  Vector2 bannerDp{320, 50};      // the small banner, bottom centre
+  Vector2 bigBannerDp{320, 100};  // the big banners, in the top corners
+  Vector2 iconDp{64, 64};         // an icon over an object that has no UI rectangle
+  Vector2 nativeDp{320, 180};     // a native ad in a panel that has no UI rectangle
+};
+
+// Where a banner shows. A scene's own placement is the small banner at the bottom
+// centre; the two big banners sit in the top corners. The layout travels with the
+// request because a scene's own placement number can equal a big banner's.
+enum class BannerLayout { Bottom, BigTopLeft, BigTopRight };
+
+enum class AdKind { Banner, BigBanner, Native, Icon, Interstitial, RewardedVideo };
+
+// One ad on screen: what the renderer draws and the layout keeps free.
+struct AdPlaceholder {
+  AdKind kind = AdKind::Banner;
+  std::string label;  // e.g. "TEST AD banner placement 3"
+  Rect rect;          // screen pixels, bottom-left origin, like the UI draw list
 };
 
 enum class RewardedState { Idle, Loading, Available, Showing, Completed };
@@ -59,6 +83,7 @@ struct AdSdkState {
   bool consent = false;
   Ref<GameObject> listener;            // where notifications go
   std::optional<int> bannerPlacement;  // none: no banner
+  BannerLayout bannerLayout = BannerLayout::Bottom;
   bool interstitialShowing = false;
   int interstitialPlacement = 0;
   bool nativeShowing = false;
@@ -71,7 +96,7 @@ struct AdSdkState {
 
 struct AdSdk {
   static void Initialize(bool consent, GameObject* listener);
-  static void ShowBanner(int placement);
+  static void ShowBanner(int placement, BannerLayout layout = BannerLayout::Bottom);
   static void HideBanner();
   static void ShowInterstitial(int placement);
   static void ShowNative(GameObject* panel, int placement);
@@ -91,8 +116,17 @@ struct AdSdk {
   // Of the running engine. Calls without a running engine do nothing.
   static const AdSdkState& State();
   static RewardedState Rewarded(int placement);
+  // Every ad on screen with its rectangle on a screen of that size: banners by
+  // their layout, an icon over its object's UI rectangle, a native ad in its
+  // panel's, interstitials and rewarded videos over the whole screen.
+  static std::vector<AdPlaceholder> Placeholders(int screenWidth, int screenHeight);
+  // The same on the running engine's screen.
+  static std::vector<AdPlaceholder> Placeholders();
   // One line per ad on screen, e.g. "TEST AD banner placement 3".
   static std::vector<std::string> PlaceholderLabels();
+  // Screen pixels per dp on a screen of that size.
+  static float PixelsPerDp(int screenWidth, int screenHeight);
+  static const char* KindName(AdKind kind);
   static const AdSdkConfig& Config();
   static void SetConfig(AdSdkConfig config);
 };

@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {
@@ -60,6 +61,9 @@ void RectTransform::Sync() {
   if (!t || IsRootCanvasObject(t)) return;
   const Rect parentRect = ui::LocalRect(t->parent());
   Reconcile(parentRect);
+  // A fitter drives the size first, so the children below are laid out in the new rectangle.
+  if (auto* fitter = gameObject()->GetComponent<ContentSizeFitter>())
+    fitter->Fit(*this, parentRect);
   const Vector2 want = AnchorReference(parentRect) + anchored_;
   const Vector3 lp = t->localPosition();
   t->SetLocalPosition({want.x, want.y, lp.z});

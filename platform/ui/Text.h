@@ -1,5 +1,7 @@
 #pragma once
-// A text label in the element's rectangle.
+// A text label in the element's rectangle, wrapped at its width. With
+// supportRichText the text's markup (<b>, <i>, <size=N>, <color=...>, see
+// RichText.h) styles it; `text` always keeps the markup as written.
 #include <string>
 
 #include "platform/media/Assets.h"
@@ -14,6 +16,7 @@ class Text : public Graphic {
   Font font;
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  bool supportRichText = true;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
@@ -47,10 +48,21 @@ void FindRootCanvases(Transform* t, std::vector<Canvas*>& out) {
   for (Transform* ch : t->children()) FindRootCanvases(ch, out);
 }
 
-void Walk(Transform* t, Canvas* canvas, float alpha, bool interactable, bool blocks,
-          std::vector<UiElement>& out) {
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void Walk(Transform* t, Canvas* canvas, float alpha, bool interactable, bool blocks, bool clipped,
+          Rect clip, std::vector<UiElement>& out) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy() || go->destroyPending()) return;
+  if (RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    const Rect own = GeometryOf(t).rect;
+    clip = clipped ? Intersect(clip, own) : own;
+    clipped = true;
+  }
   for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
     if (!g->enabled()) continue;
     if (g->ignoreParentGroups) {
@@ -64,8 +76,9 @@ void Walk(Transform* t, Canvas* canvas, float alpha, bool interactable, bool blo
     }
   }
   if (go->GetComponent<Graphic>() || go->GetComponent<Selectable>())
-    out.push_back({go, canvas, alpha, interactable, blocks});
-  for (Transform* ch : t->children()) Walk(ch, canvas, alpha, interactable, blocks, out);
+    out.push_back({go, canvas, alpha, interactable, blocks, clipped, clip});
+  for (Transform* ch : t->children())
+    Walk(ch, canvas, alpha, interactable, blocks, clipped, clip, out);
 }
 
 }  // namespace
@@ -184,7 +197,7 @@ std::vector<UiElement> CollectElements(Engine& e) {
     return a->sortingOrder < b->sortingOrder;
   });
   std::vector<UiElement> out;
-  for (Canvas* c : roots) Walk(c->transform(), c, 1.0f, true, true, out);
+  for (Canvas* c : roots) Walk(c->transform(), c, 1.0f, true, true, false, Rect(), out);
   return out;
 }
 

@@ -45,6 +45,8 @@ struct UiElement {
   float alpha = 1.0f;        // CanvasGroup alpha product
   bool interactable = true;
   bool blocksRaycasts = true;
+  bool clipped = false;  // under a RectMask2D: drawn and hit only inside `clip`
+  Rect clip;             // screen pixels, bottom-left origin
 };
 // Active elements of enabled root canvases that draw or catch the pointer,
 // bottom to top.

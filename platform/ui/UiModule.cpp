@@ -1,5 +1,7 @@
 #include "platform/ui/UiModule.h"
 
+#include <cmath>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -27,6 +29,7 @@ bool CatchesPointer(GameObject* go) {
 GameObject* TopmostIn(const std::vector<ui::UiElement>& elems, Vector2 p) {
   for (auto it = elems.rbegin(); it != elems.rend(); ++it) {
     if (!it->blocksRaycasts || !CatchesPointer(it->object)) continue;
+    if (it->clipped && !it->clip.Contains(p)) continue;  // masked away
     if (ui::ContainsScreenPoint(it->object->transform(), p)) return it->object;
   }
   return nullptr;
@@ -56,13 +59,16 @@ void UiModule::BeforeUpdate() {
   ui::LayoutAll(e);
   const InputState& in = e.input();
   const Vector2 mouse = in.mousePosition();
-  if (in.GetMouseButtonDown(0))
-    Press(-1, mouse);
-  else if (in.GetMouseButton(0))
+  // A locked cursor is the player's aim, not a pointer: its clicks are shots.
+  const bool locked = in.cursorLock == CursorLockMode::Locked;
+  if (in.GetMouseButtonDown(0)) {
+    if (!locked) Press(-1, mouse);
+  } else if (in.GetMouseButton(0)) {
     Move(-1, mouse);
-  else if (in.GetMouseButtonUp(0))
+  } else if (in.GetMouseButtonUp(0)) {
     Release(-1, mouse, false);
-  if (in.mouseScrollDelta() != Vector2::zero()) Scroll(mouse, in.mouseScrollDelta());
+  }
+  if (in.mouseScrollDelta() != Vector2::zero() && !locked) Scroll(mouse, in.mouseScrollDelta());
   for (const Touch& t : in.touches()) {
     switch (t.phase) {
       case TouchPhase::Began:
@@ -227,11 +233,15 @@ std::vector<UiDrawItem> CollectUiDrawList(Engine& e) {
       item.color = gr->color;
       item.color.a *= el.alpha;
       item.sortingOrder = el.canvas->sortingOrder;
+      item.clipped = el.clipped;
+      item.clip = el.clip;
       if (auto* text = dynamic_cast<Text*>(gr)) {
         item.kind = UiDrawItem::Kind::Text;
         item.text = text->text;
         item.fontSize = text->fontSize;
         item.alignment = text->alignment;
+        item.richText = text->supportRichText;
+        item.scale = std::fabs(el.object->transform()->lossyScale().y);
         item.font = text->font.name;
       } else if (auto* image = dynamic_cast<Image*>(gr)) {
         item.kind = UiDrawItem::Kind::Image;

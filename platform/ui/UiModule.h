@@ -26,10 +26,14 @@ struct UiDrawItem {
   std::string text;
   int fontSize = 0;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = true;  // text holds markup (RichText.h)
+  float scale = 1;       // screen pixels per UI unit (font sizes are units)
   std::string font;
   std::string sprite;  // asset path, empty for a plain rectangle (or a run-time sprite)
   std::shared_ptr<const PixelBuffer> pixels;  // a run-time sprite's decoded picture
   int sortingOrder = 0;
+  bool clipped = false;  // drawn only inside `clip` (a RectMask2D above it)
+  Rect clip;
 };
 
 class UiModule : public EngineModule {

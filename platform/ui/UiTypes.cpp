@@ -2,11 +2,13 @@
 
 #include "platform/Registry.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Scrollbar.h"
@@ -59,7 +61,13 @@ void ReflectText(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text)
       .Field("font", &Text::font)
       .Field("fontSize", &Text::fontSize)
-      .Field("alignment", &Text::alignment);
+      .Field("alignment", &Text::alignment)
+      .Field("supportRichText", &Text::supportRichText);
+}
+
+void ReflectContentSizeFitter(TypeBuilder<ContentSizeFitter>& t) {
+  t.Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+      .Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
 void ReflectSelectable(TypeBuilder<Selectable>& t) {
@@ -186,6 +194,10 @@ void RegisterUiTypes(Registry& r) {
   r.Component<ScrollView>("ScrollView", &ReflectScrollView);
   r.Component<EventTrigger>("EventTrigger", &ReflectEventTrigger);
   r.Component<ScrollRect, ScrollView>("ScrollRect");
+  r.Component<RectMask2D>("RectMask2D");
+  r.Enum<FitMode>("FitMode", {{"Unconstrained", FitMode::Unconstrained},
+                              {"PreferredSize", FitMode::PreferredSize}});
+  r.Component<ContentSizeFitter>("ContentSizeFitter", &ReflectContentSizeFitter);
 }
 
 }  // namespace engine

@@ -79,6 +79,13 @@ TEST(ScenarioParse, EveryCommandOfTheLanguageParses) {
       "touch 1 canceled 0 0\n"
       "key Escape\n"
       "key a\n"
+      "key LeftShift down\n"
+      "key LeftShift up\n"
+      "mouse move -12 3.5\n"
+      "mouse down 640 360\n"
+      "mouse up 640 360 left\n"
+      "mouse down 10 10 right\n"
+      "tap 100 200\n"
       "axis Horizontal -1\n"
       "button Fire1 down\n"
       "button Fire1 up\n"
@@ -97,7 +104,7 @@ TEST(ScenarioParse, EveryCommandOfTheLanguageParses) {
       "quit\n"
       "expect pref Coins 3\n",
       "t.scn");
-  EXPECT_EQ(s.commands.size(), 41u);
+  EXPECT_EQ(s.commands.size(), 48u);
 }
 
 struct BadLine {
@@ -167,6 +174,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"key Esc\n",
                 "t.scn:1: key: unknown key \"Esc\" (letters A-Z, Alpha0-Alpha9, Escape, Space, "
                 "Return, LeftArrow, F1, ...)"},
+        BadLine{"key W held\n",
+                "t.scn:1: key: expected down or up after the key name, found \"held\""},
+        BadLine{"mouse 3 4\n", "t.scn:1: mouse needs one of move, down or up, found \"3\""},
+        BadLine{"mouse move 3\n",
+                "t.scn:1: mouse move: wrong number of arguments; usage: mouse move DX DY"},
+        BadLine{"mouse down 1 2 thumb\n",
+                "t.scn:1: mouse down: the button is left, right or middle, found \"thumb\""},
+        BadLine{"tap 1 y\n", "t.scn:1: tap: Y must be a number, found \"y\""},
         BadLine{"axis Horizontal\n",
                 "t.scn:1: axis: wrong number of arguments; usage: axis NAME VALUE"},
         BadLine{"button Fire1 held\n", "t.scn:1: button: expected down or up, found \"held\""},

@@ -161,7 +161,6 @@ TEST(InputBindings, ShippedDefaultsParseCleanlyAndCoverThePlayersNames) {
   EXPECT_TRUE(p.errors.empty()) << p.errors.front();
   RawInput raw;
   raw.keys = {KeyCode::W, KeyCode::UpArrow, KeyCode::D, KeyCode::A, KeyCode::Space};
-  raw.mouseDelta = {20, 10};  // right and up (screen y grows upward)
   raw.wheel = 1;
   raw.padAxes = {{"righty", -1.0f}, {"righttrigger", 0.8f}};
   raw.padButtons = {"leftshoulder", "dpdown"};
@@ -169,8 +168,15 @@ TEST(InputBindings, ShippedDefaultsParseCleanlyAndCoverThePlayersNames) {
   EXPECT_FLOAT_EQ(v.axes["Vertical"], 1) << "two keys one way still clamp to 1";
   EXPECT_FLOAT_EQ(v.axes["Horizontal"], 0) << "opposite keys cancel";
   EXPECT_TRUE(v.buttons["Jump"]);
-  EXPECT_FLOAT_EQ(v.axes["Mouse X"], 2.0f) << "mouse motion is a delta, not clamped";
-  EXPECT_FLOAT_EQ(v.axes["Mouse Y"], 1.0f + 1.0f) << "mouse up plus the stick pushed up";
+  EXPECT_FLOAT_EQ(v.axes["Mouse X"], 0.0f) << "mouse motion is added by the engine";
+  EXPECT_FLOAT_EQ(v.axes["Mouse Y"], 1.0f) << "the stick pushed up";
+  const std::vector<engine::MotionAxis> motion = MotionAxesOf(p.bindings);
+  ASSERT_EQ(motion.size(), 2u);
+  EXPECT_EQ(motion[0].name, "Mouse X");
+  EXPECT_FALSE(motion[0].vertical);
+  EXPECT_FLOAT_EQ(motion[0].scale, 0.1f);
+  EXPECT_EQ(motion[1].name, "Mouse Y");
+  EXPECT_TRUE(motion[1].vertical);
   EXPECT_FLOAT_EQ(v.axes["Mouse ScrollWheel"], 1);
   EXPECT_TRUE(v.buttons["Fire1"]) << "the trigger past half way";
   EXPECT_TRUE(v.buttons["xbox left bumper"]);

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dressing/DeveloperOverlays.h"
+#include "dressing/fpsDisplay.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/gui/GuiModule.h"
+#include "platform/ui/UiModule.h"
 #include "tests/support/TestEngine.h"
 
 using engine::KeyCode;
@@ -20,8 +24,7 @@ namespace {
 
 class Overlays : public ::testing::Test {
  protected:
-  void SetUp() override { DeveloperOverlays::shown = false; }
-  void TearDown() override { DeveloperOverlays::shown = false; }
+  // Each test's engine has a fresh data folder, so the stored setting starts off.
   void Press(KeyCode k) {
     te->inputFeed().PressKey(k);
     te.Frames(2);
@@ -46,7 +49,8 @@ TEST_F(Overlays, TheKeySwitchesEveryListedOverlayOnAndOff) {
   EXPECT_FALSE(a->activeSelf());  // off until asked for
   EXPECT_FALSE(b->activeSelf());
   Press(KeyCode::F3);
-  EXPECT_TRUE(DeveloperOverlays::shown);
+  EXPECT_TRUE(DeveloperOverlays::Shown());
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("ShowFps"), 1);  // the key stores the choice
   EXPECT_TRUE(a->activeSelf());
   EXPECT_TRUE(b->activeSelf());
   Press(KeyCode::F2);  // other keys do nothing
@@ -140,6 +144,63 @@ INSTANTIATE_TEST_SUITE_P(Table, DressedScenes,
                            std::erase(n, ' ');
                            return n;
                          });
+
+// The menus and levels the player meets: F3 shows the readout there too, and the
+// readout keeps clear of every control, label and ad on every screen shape.
+struct ClearCase {
+  const char* scene;
+  bool level;  // pressed Play first, so the HUD shows
+};
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.scene; }
+
+class ReadoutPlaces : public Overlays, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(ReadoutPlaces, TheDeveloperKeyWorksAndTheReadoutCoversNothing) {
+  const ClearCase& c = GetParam();
+  ASSERT_TRUE(te->LoadBuildList());
+  engine::PlayerPrefs::SetInt("CurrentLevel", 1);
+  ASSERT_TRUE(te->LoadSceneNow(c.scene)) << ::testing::PrintToString(te.log().Errors());
+  te.Frames(40);
+  if (c.level) {
+    ASSERT_TRUE(engine::ui::PressButtonNamed(*te, "PlayButton"));
+    te.Frames(60);
+  }
+  Press(KeyCode::F3);
+  ASSERT_NE(ReadoutText(), "") << "F3 shows the readout";
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("ShowFps"), 1);
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+           {800, 480}, {1280, 720}, {2340, 1080}, {2560, 1440}, {2048, 1536}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    te->SetScreenSize(w, h);
+    te.Frames(2);
+    const engine::Rect g = ironvale::fpsDisplay::LabelRect(w, h);
+    const engine::Rect r(g.x, h - g.y - g.height, g.width, g.height);  // bottom-left origin
+    for (const engine::UiDrawItem& it : engine::ui::CollectUiDrawList(*te)) {
+      // Full-screen backgrounds and panels lie under everything; anything smaller is
+      // a control, a label or a picture the readout must not cover.
+      if (it.rect.width * it.rect.height > 0.4f * w * h) continue;
+      if (it.color.a < 0.05f) continue;
+      const bool overlap = r.x < it.rect.x + it.rect.width && it.rect.x < r.x + r.width &&
+                           r.y < it.rect.y + it.rect.height && it.rect.y < r.y + r.height;
+      EXPECT_FALSE(overlap) << it.object << " at " << it.rect.x << "," << it.rect.y << " "
+                            << it.rect.width << "x" << it.rect.height;
+    }
+  }
+  Press(KeyCode::F3);
+  EXPECT_EQ(ReadoutText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadoutPlaces,
+    ::testing::Values(ClearCase{"Consent", false}, ClearCase{"Mainmenu", false},
+                      ClearCase{"ModeSelection", false}, ClearCase{"Mission 1", false},
+                      ClearCase{"CharacterSelection", false}, ClearCase{"SpinWheel", false},
+                      ClearCase{"GamePlay 7", true}, ClearCase{"GamePlay", true}),
+    [](const auto& info) {
+      std::string n = info.param.scene;
+      std::erase(n, ' ');
+      return n;
+    });
 
 TEST_F(Overlays, OnceOnTheReadoutFollowsFromSceneToScene) {
   ASSERT_TRUE(te->LoadBuildList());

@@ -39,9 +39,9 @@ TEST(fpsDisplay, SettlesAtFiftyMillisecondsOnAFullHdPhone) {
   ASSERT_EQ(labels.size(), 1u);
   const engine::GuiCommand& l = labels[0];
   EXPECT_EQ(l.text, "50.0 ms (20 fps)");
-  EXPECT_EQ(l.style.fontSize, 108);
-  EXPECT_EQ(l.rect, engine::Rect(0, 0, 1920, 21));  // 2160 / 100, truncated
-  EXPECT_EQ(l.style.alignment, engine::TextAnchor::UpperLeft);
+  // Small, in the bottom-left corner: 16 canvas units at a canvas scale of 1.5.
+  EXPECT_EQ(l.style.fontSize, 24);
+  EXPECT_EQ(l.rect, engine::Rect(9, 1080 - 9 - 36, 288, 36));
   EXPECT_EQ(l.color, engine::Color::white());
 }
 
@@ -89,27 +89,41 @@ TEST(fpsDisplay, FrozenFromTheStartReadsNoRateInsteadOfAnInfiniteOne) {
 }
 
 struct SizeCase {
-  int height;
-  int fontSize, labelHeight;
+  int width, height;
+  int fontSize;
 };
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.height; }
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class fpsDisplaySizes : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(fpsDisplaySizes, ATenthAndAFiftiethOfTheScreenHeightTruncated) {
+// Small enough to stay clear of every button, in the bottom-left corner, with a
+// dim box under the text.
+TEST_P(fpsDisplaySizes, SmallInTheBottomLeftCornerOnEveryScreen) {
   const SizeCase& c = GetParam();
-  TestEngine te(Screen(800, c.height));
+  TestEngine te(Screen(c.width, c.height));
   engine::GameObject::Create("Readout")->AddComponent<fpsDisplay>();
   te.Frames(1);
-  ASSERT_EQ(Labels().size(), 1u);
-  EXPECT_EQ(Labels()[0].style.fontSize, c.fontSize);
-  EXPECT_EQ(Labels()[0].rect, engine::Rect(0, 0, 800, static_cast<float>(c.labelHeight)));
+  const auto labels = Labels();
+  ASSERT_EQ(labels.size(), 1u);
+  const engine::GuiCommand& l = labels[0];
+  EXPECT_EQ(l.style.fontSize, c.fontSize);
+  const float scale = std::sqrt(c.width / 1280.0f * (c.height / 720.0f));
+  // Bottom-left in GUI pixels (origin top-left): near the left edge and the bottom.
+  EXPECT_LE(l.rect.x, 6 * scale + 1);
+  EXPECT_NEAR(l.rect.y + l.rect.height, c.height - std::round(6 * scale), 0.5);
+  // No taller than 1.5 lines, and below the level's move stick (60 canvas units up).
+  EXPECT_LE(l.rect.height, 1.5f * c.fontSize + 0.5f);
+  EXPECT_LT(c.height - l.rect.y, 60 * scale);
+  bool boxed = false;
+  for (const engine::GuiCommand& b : engine::gui::LastGuiPass())
+    if (b.kind == engine::GuiCommandKind::Box && b.rect == l.rect) boxed = true;
+  EXPECT_TRUE(boxed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, fpsDisplaySizes,
-                         ::testing::Values(SizeCase{1080, 108, 21}, SizeCase{720, 72, 14},
-                                           SizeCase{2340, 234, 46}, SizeCase{49, 4, 0},
-                                           SizeCase{1, 0, 0}));
+                         ::testing::Values(SizeCase{1280, 720, 16}, SizeCase{1920, 1080, 24},
+                                           SizeCase{800, 480, 10}, SizeCase{2560, 1440, 32},
+                                           SizeCase{2048, 1536, 30}, SizeCase{2340, 1080, 26}));
 
 struct TextCase {
   float deltaTime;

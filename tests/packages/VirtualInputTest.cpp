@@ -1,12 +1,17 @@
 // The virtual-joystick package and the touch-controls stick: names fall back to
 // the platform's input, sticks turn drags into normalised axes and release to zero,
 // on-screen buttons give one-frame edges, the sticky flag moves the base, and a
-// scene unload clears everything.
+// scene unload clears everything. The look pad publishes each frame's drag as a
+// share of the screen height, and the platform button holds the platform's own
+// button while pressed.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/Registry.h"
 #include "platform/Transform.h"
 #include "platform/packages/VirtualInput.h"
@@ -33,6 +38,15 @@ class Fire1Probe : public engine::Component {
   void Update() override {
     frames.push_back({VirtualInput::GetButton("Fire1"), VirtualInput::GetButtonDown("Fire1"),
                       VirtualInput::GetButtonUp("Fire1")});
+  }
+};
+
+// Records the look axes as game code sees them in each frame's update.
+class LookProbe : public engine::Component {
+ public:
+  Vector2 seen;
+  void Update() override {
+    seen = {VirtualInput::GetAxis("Mouse X"), VirtualInput::GetAxis("Mouse Y")};
   }
 };
 
@@ -130,6 +144,98 @@ TEST_F(VirtualInputTest, StickDragGivesNormalisedAxesAndReleasesToZero) {
   EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 0.0f);
   EXPECT_NEAR(Pos(stick->knob.get()).x, 200, 1e-3);
   EXPECT_NEAR(Pos(stick->knob.get()).y, 200, 1e-3);
+}
+
+TEST_F(VirtualInputTest, KnobEnlargesWhileTheStickIsHeld) {
+  auto* stick = MakeStick<engine::VirtualJoystick>();
+  stick->pressedKnobScale = 1.25f;
+  const auto knobScale = [&] { return stick->knob->transform()->localScale().x; };
+  EXPECT_FLOAT_EQ(knobScale(), 1.0f);
+  Touch(TouchPhase::Began, {210, 200});
+  EXPECT_FLOAT_EQ(knobScale(), 1.25f);
+  Touch(TouchPhase::Moved, {260, 200});
+  EXPECT_FLOAT_EQ(knobScale(), 1.25f);
+  Touch(TouchPhase::Ended, {260, 200});
+  EXPECT_FLOAT_EQ(knobScale(), 1.0f);
+  EXPECT_NEAR(Pos(stick->knob.get()).x, 200, 1e-3);  // back in the middle
+}
+
+TEST_F(VirtualInputTest, PlatformButtonHoldsThePlatformsOwnButtonWhilePressed) {
+  ui_test::RectSetup s;
+  s.anchorMin = s.anchorMax = {0, 0};
+  s.pos = {1000, 200};
+  s.size = {100, 100};
+  GameObject* go = ui_test::MakeElement("JumpButton", canvas, s);
+  go->AddComponent<engine::Image>();
+  auto* button = go->AddComponent<engine::PlatformButton>();
+  te.Frames(1);
+  Touch(TouchPhase::Began, {1000, 200});
+  EXPECT_TRUE(button->held());
+  te.Frames(1);  // fed like a key: seen from the next frame
+  EXPECT_TRUE(engine::Input::GetButton("Jump"));
+  EXPECT_TRUE(engine::Input::GetButtonDown("Jump"));
+  te.Frames(3);
+  EXPECT_TRUE(engine::Input::GetButton("Jump"));  // held, not one frame
+  Touch(TouchPhase::Ended, {1000, 200});
+  te.Frames(1);
+  EXPECT_FALSE(engine::Input::GetButton("Jump"));
+  // Switched off while held, it lets go.
+  Touch(TouchPhase::Began, {1000, 200});
+  te.Frames(1);
+  EXPECT_TRUE(engine::Input::GetButton("Jump"));
+  button->SetEnabled(false);
+  te.Frames(2);
+  EXPECT_FALSE(engine::Input::GetButton("Jump"));
+}
+
+// The same sweep, as a share of the screen, turns the view the same at every size.
+TEST(TouchPadTest, ADragIsPublishedFrameByFrameAsAShareOfTheScreenHeight) {
+  for (auto [w, h] :
+       {std::pair{1280, 720}, std::pair{2560, 1440}, std::pair{800, 480}, std::pair{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::EngineConfig config;
+    config.screenWidth = w;
+    config.screenHeight = h;
+    TestEngine te(config);
+    GameObject* canvas = ui_test::MakeCanvas("Canvas", 0, {1280, 720});
+    ui_test::RectSetup s;
+    s.anchorMin = {0.5f, 0};
+    s.anchorMax = {1, 1};
+    s.size = {0, 0};
+    GameObject* go = ui_test::MakeElement("LookPad", canvas, s);
+    go->AddComponent<engine::Image>();
+    auto* pad = go->AddComponent<engine::TouchPad>();
+    pad->unitsPerScreenHeight = 45;
+    auto* probe = GameObject::Create("Probe")->AddComponent<LookProbe>();
+    te.Frames(1);
+    const auto touch = [&](TouchPhase phase, float fx, float fy) {
+      te->inputFeed().SetTouch(3, phase, {fx * w, fy * h});
+      te.Frames(1);
+    };
+    touch(TouchPhase::Began, 0.7f, 0.5f);
+    EXPECT_TRUE(pad->held());
+    EXPECT_FLOAT_EQ(probe->seen.x, 0.0f);
+    float sumX = 0, sumY = 0;
+    for (int i = 1; i <= 4; ++i) {  // a quarter of the height right, a tenth down
+      touch(TouchPhase::Moved, 0.7f + i * 0.0625f * h / w, 0.5f - i * 0.025f);
+      sumX += probe->seen.x;
+      sumY += probe->seen.y;
+      EXPECT_NEAR(probe->seen.x, 45 * 0.0625f, 1e-3);
+    }
+    EXPECT_NEAR(sumX, 45 * 0.25f, 1e-3);
+    EXPECT_NEAR(sumY, -45 * 0.1f, 1e-3);
+    // A finger that rests turns nothing, and the axes are zero after the frame.
+    touch(TouchPhase::Stationary, 0.7f + 0.25f * h / w, 0.4f);
+    EXPECT_FLOAT_EQ(probe->seen.x, 0.0f);
+    EXPECT_FLOAT_EQ(probe->seen.y, 0.0f);
+    // A finger that comes down outside the pad does not drive it.
+    touch(TouchPhase::Ended, 0.7f + 0.25f * h / w, 0.4f);
+    EXPECT_FALSE(pad->held());
+    touch(TouchPhase::Began, 0.2f, 0.5f);
+    touch(TouchPhase::Moved, 0.3f, 0.5f);
+    EXPECT_FALSE(pad->held());
+    EXPECT_FLOAT_EQ(probe->seen.x, 0.0f);
+  }
 }
 
 TEST_F(VirtualInputTest, StickSwitchedOffMidDragReleases) {
@@ -236,7 +342,8 @@ TEST_F(VirtualInputTest, SceneUnloadResetsEverything) {
 
 TEST_F(VirtualInputTest, TypesAreRegistered) {
   auto& r = engine::Registry::Get();
-  for (const char* name : {"VirtualJoystick", "TouchStick", "VirtualButton"}) {
+  for (const char* name :
+       {"VirtualJoystick", "TouchStick", "VirtualButton", "TouchPad", "PlatformButton"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(r.Has(name));
   }

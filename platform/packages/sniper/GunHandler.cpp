@@ -32,9 +32,11 @@ void GunHandler::ZoomStep(int step) {
 void GunHandler::Update() {
   if (fireButton.empty() || Application::isMobilePlatform() || !Input::GetButtonDown(fireButton))
     return;
-  // A click meant for a UI control (Play, Pause, a dialog's buttons) is no shot.
+  // A click meant for a UI control (Play, Pause, a dialog's buttons) is no shot;
+  // with the cursor locked the click is the crosshair's.
   const Vector3 mouse = Input::mousePosition();
-  if (ui::FindTopmostAt(Vector2{mouse.x, mouse.y})) return;
+  if (Cursor::lockState() != CursorLockMode::Locked && ui::FindTopmostAt(Vector2{mouse.x, mouse.y}))
+    return;
   Fire();
 }
 
