@@ -2,6 +2,7 @@
 
 #include "monetization/OrvellaIconAd.h"
 #include "platform/Engine.h"
+#include "platform/sdk/AdSdk.h"
 
 namespace ironvale {
 
@@ -14,10 +15,16 @@ void LoadingAd::OnEnable() {
 }
 
 void LoadingAd::OnDestroy() {
-  // A loading panel usually goes with its scene; the next scene's facade hides the
-  // banner when it starts.
-  if (AdsSceneClosing(*this)) return;
-  OrvellaAds::Instance()->HideBanner();
+  // The banner goes with its panel, whatever the next scene holds: a level scene
+  // has no facade of its own to hide it, and the banner would cover the pause
+  // button for the whole level. While the scene closes its facade cannot be
+  // found, so the SDK is told directly, as the facade would.
+  if (!AdsSceneClosing(*this)) {
+    OrvellaAds::Instance()->HideBanner();
+    return;
+  }
+  engine::Debug::Log("HideBanner");
+  engine::sdk::AdSdk::HideBanner();
 }
 
 }  // namespace ironvale

@@ -333,13 +333,19 @@ def rect_center(node, w, h):
 
 class Road:
     def __init__(self, title, platform, screen):
-        self.lines = ["# " + l if l else "#" for l in title]
+        import textwrap
+        self.lines = ["# " + l for l in textwrap.wrap(" ".join(title), 86)]
         self.platform, self.screen = platform, screen
         if platform != "desktop" or tuple(screen) != (REF_W, REF_H):
             self.lines.append("# args: --platform %s --screen %dx%d" % (platform, screen[0], screen[1]))
 
     def add(self, *lines):
-        self.lines.extend(lines)
+        for line in lines:
+            # Waits in a row are one wait.
+            if line.startswith("frames ") and self.lines and self.lines[-1].startswith("frames "):
+                self.lines[-1] = "frames %d" % (int(self.lines[-1][7:]) + int(line[7:]))
+            else:
+                self.lines.append(line)
 
     def write(self, path):
         with open(path, "w") as f:
@@ -483,7 +489,7 @@ def mission1_road(level, kind="desktop", screen=(REF_W, REF_H)):
     how = ("the mouse turns onto each appliance and a left click fires" if kind == "desktop" else
            "a drag on the look pad turns onto each appliance and a tap on the fire button shoots")
     road = Road(["Level %d of the first mission (\"GamePlay 7\")%s, won by input alone:" % (level, screen_word(kind, screen)),
-                 "Play is clicked, %s;" % how,
+                 "Play is %s, %s;" % ("clicked" if kind == "desktop" else "tapped", how),
                  "every broken appliance is 500 points, and %d reach the target of %d." % (goal // 500, goal),
                  "Written by tools/make_roads.py."], ctl.name, screen)
     road.add("pref set CurrentLevel int %d" % level, "pref set LevelOpen int %d" % level,
@@ -538,7 +544,7 @@ def fight_road(index, environment=None, kind="desktop", screen=(REF_W, REF_H)):
     how = ("the mouse turns onto each guard of each objective and two left clicks" if kind == "desktop" else
            "a drag on the look pad turns onto each guard of each objective and two taps on the fire button")
     road = Road(["%s (global index %d, \"GamePlay\")%s, won by input alone:" % (what, index, screen_word(kind, screen)),
-                 "Play is clicked, and after the 3 s intro %s" % how,
+                 "Play is %s, and after the 3 s intro %s" % ("clicked" if kind == "desktop" else "tapped", how),
                  "bring it down; the rifle reloads by itself when the magazine runs dry.",
                  "Written by tools/make_roads.py."], ctl.name, screen)
     if environment is not None:
@@ -616,7 +622,7 @@ def plane_road(index, kind="desktop", screen=(REF_W, REF_H)):
     how = (("Left Shift", "the held left button") if kind == "desktop" else
            ("the throttle button", "the held guns button"))
     road = Road(["Level %d of the fourth mission (global index %d, \"GamePlay\") in the plane%s," % (index % 10 + 1, index, screen_word(kind, screen)),
-                 "won by input alone: Play is clicked; after the 3 s intro %s opens the" % how[0],
+                 "won by input alone: Play is %s; after the 3 s intro %s opens the" % ("clicked" if kind == "desktop" else "tapped", how[0]),
                  "throttle until the plane flies, and %s fires the guns down the line" % how[1],
                  "of %d gunships ahead. Written by tools/make_roads.py." % len(ships)], ctl.name, screen)
     road.add("static set GlobalScripts.CurrLevelIndex %d" % index, 'start "GamePlay"', "frames 1",
@@ -706,31 +712,57 @@ class Turret:
         off = mat_vec(rot, self.muzzle)
         return [self.pos[i] + off[i] for i in range(3)], mat_vec(rot, [-1, 0, 0])
 
-    def plan(self, target, radius):
-        """Frames of pitch and yaw (signed) that put the guns' ray through a ball
-        around `target`, fewest frames first."""
+    def plan(self, target, radius, half_height=0.0, max_roll=20):
+        """(frames, kr, kp, ky, miss, distance): frames of roll, then pitch, then yaw
+        (signed) that put the guns' ray through an upright capsule around `target`
+        (a ball when `half_height` is 0), fewest frames first. The guns sit on the
+        nose's line, so the ray is the line from the plane along the nose. With
+        roll free, the coarse pitch and fine yaw steps cover every direction."""
+        u = [target[i] - self.pos[i] for i in range(3)]
+        dist = math.sqrt(sum(x * x for x in u))
+        u = [x / dist for x in u]
         best = None
-        for kp in range(-70, 71):
-            r1 = mat_mul(self.rot, rot_z(kp * self.PITCH))
-            for ky in range(-120, 121):
-                cost = abs(kp) + abs(ky)
-                if best and cost >= best[0]:
-                    continue
-                o, d = self.ray(mat_mul(r1, rot_y(ky * self.YAW)))
-                v = [target[i] - o[i] for i in range(3)]
-                t = sum(v[i] * d[i] for i in range(3))
-                if t <= 0:
-                    continue
-                miss = math.sqrt(max(sum(x * x for x in v) - t * t, 0))
-                if miss < radius:
-                    best = (cost, kp, ky, miss, t)
+        for kr in sorted(range(-max_roll, max_roll + 1), key=abs):
+            r0 = mat_mul(self.rot, rot_x(kr * self.ROLL))
+            ul = mat_vec(list(map(list, zip(*r0))), u)
+            # Pitch turns the nose (-x) in the local x-y plane.
+            p0 = math.degrees(math.atan2(-ul[1], -ul[0]))
+            for kp in range(round(p0) - 2, round(p0) + 3):
+                r1 = mat_mul(r0, rot_z(kp * self.PITCH))
+                vl = mat_vec(list(map(list, zip(*r1))), u)
+                # Yaw turns it in the local x-z plane: d = (-cos, 0, sin).
+                y0 = math.degrees(math.atan2(vl[2], -vl[0])) / self.YAW
+                for ky in (math.floor(y0), math.ceil(y0)):
+                    cost = abs(kr) + abs(kp) + abs(ky)
+                    if best and cost >= best[0]:
+                        continue
+                    d = mat_vec(mat_mul(r1, rot_y(ky * self.YAW)), [-1, 0, 0])
+                    if miss_of(self.pos, d, target, half_height) < radius:
+                        t = sum((target[i] - self.pos[i]) * d[i] for i in range(3))
+                        if t > 10:
+                            best = (cost, kr, kp, ky, miss_of(self.pos, d, target, half_height), t)
         return best
 
-    def apply(self, kp, ky):
-        self.rot = mat_mul(mat_mul(self.rot, rot_z(kp * self.PITCH)), rot_y(ky * self.YAW))
+    def apply(self, kr, kp, ky):
+        self.rot = mat_mul(mat_mul(mat_mul(self.rot, rot_x(kr * self.ROLL)), rot_z(kp * self.PITCH)),
+                           rot_y(ky * self.YAW))
 
     def roll(self, kr):
         self.rot = mat_mul(self.rot, rot_x(kr * self.ROLL))
+
+
+def miss_of(origin, d, target, half_height):
+    """How far the line from `origin` along `d` passes from an upright segment
+    of `half_height` around `target`."""
+    best = None
+    steps = 8 if half_height else 0
+    for i in range(steps + 1):
+        y = target[1] + (half_height * (2 * i / steps - 1) if steps else 0)
+        v = [target[0] - origin[0], y - origin[1], target[2] - origin[2]]
+        t = sum(v[k] * d[k] for k in range(3))
+        m = math.sqrt(max(sum(x * x for x in v) - t * t, 0))
+        best = m if best is None else min(best, m)
+    return best
 
 
 def held(road, key, count):
@@ -738,25 +770,26 @@ def held(road, key, count):
         road.add("key %s down" % key, "frames %d" % count, "key %s up" % key)
 
 
-def hunt(road, probe, turret, names, screen, tag_count):
-    """Shoots down `tag_count` fighters from the parked plane: each shot aims at
-    where the game says the fighter will be when the guns fire."""
+def hunt(road, probe, turret, kinds, screen):
+    """Shoots down what the current objective wants from the parked plane: each
+    shot aims at where the game says the target will be when the guns fire.
+    `kinds`: (object name, hit radius, half height, farthest distance)."""
     x, y = screen[0] // 2, screen[1] // 2
     enemies = int(probe.field(road.lines, "ObjectiveHandler.Enemies"))
-    goal = enemies - tag_count
+    progress = probe.field(road.lines, "ObjectiveHandler.Progress")
     shots = 0
-    while enemies > goal:
-        if shots > 40:
-            raise RuntimeError("the fighters got away")
+    while enemies > 0:
+        if shots > 60:
+            raise RuntimeError("the targets got away")
         plan = None
-        for name in names:
+        for name, radius, half, far in kinds:
             for ahead in range(4, 200, 4):
                 p = probe.position(road.lines, name, ahead)
                 if p is None:
                     break
-                if math.dist(p, turret.pos) > 260:
+                if math.dist(p, turret.pos) > far:
                     continue
-                aim = turret.plan(p, 1.2)
+                aim = turret.plan(p, radius, half)
                 if aim and aim[0] + 2 <= ahead:
                     plan = (ahead, aim, name)
                     break
@@ -765,61 +798,66 @@ def hunt(road, probe, turret, names, screen, tag_count):
         if not plan:
             road.add("frames 30")
             continue
-        ahead, (cost, kp, ky, miss, dist), name = plan
+        ahead, (cost, kr, kp, ky, miss, dist), name = plan
         road.add("# %s, %.0f m away in %d frames" % (name, dist, ahead))
+        held(road, "D" if kr > 0 else "A", abs(kr))
         held(road, "W" if kp > 0 else "S", abs(kp))
         held(road, "E" if ky > 0 else "Q", abs(ky))
-        turret.apply(kp, ky)
+        turret.apply(kr, kp, ky)
         # The last turn lands in the frame after its key; the press is seen in the next frame.
         road.add("frames %d" % (ahead - cost - 1), "click %d %d" % (x, y), "frames 2")
         shots += 1
+        if probe.field(road.lines, "ObjectiveHandler.Progress") != progress:
+            break
         enemies = int(probe.field(road.lines, "ObjectiveHandler.Enemies"))
 
 
 def dogfight_road(index, exe, kind="desktop", screen=(REF_W, REF_H)):
-    """Mission 4's levels with fighters after the gunships: the plane stays on its
-    start point and turns there like a turret; the road asks the game where the
-    fighters fly (they patrol at random, from the seeded generator)."""
+    """Mission 4's levels with fighters (and soldiers on the ground) after the
+    gunships: the plane stays on its start point and turns there like a turret;
+    the road asks the game where its targets go (they move at random, from the
+    seeded generator)."""
+    if not exe:
+        raise RuntimeError("index %d: needs --exe to ask the game" % index)
     scene = Scene("scenes/gameplay.json")
     _, tracker = scene.component("ObjectiveHandler")
     objectives = tracker["AllObjectives"][index]["All"]
-    if len(objectives) != 2:
-        raise RuntimeError("index %d: soldiers on the ground after the fighters, no road" % index)
     plane, guns = scene.find("VUDAZA PLANE"), scene.find("Guns")
     ships = [ref(scene, a["AObject"]) for a in objectives[0]["AsociatedObjects"]]
-    fighters = [ref(scene, a["AObject"]) for a in objectives[1]["AsociatedObjects"]]
-    names = [f.name for f in fighters if f.component("DamageManager")]
-    spawner = [f for f in fighters if f.component("Spawner")]
-    if spawner:
-        names.append(prefab_roots(spawner[0].component("Spawner")["Objectman"][1:])[0].name)
     road = Road(["Level %d of the fourth mission (global index %d, \"GamePlay\") in the plane, won by" % (index % 10 + 1, index),
                  "input alone: Play is clicked; the plane stays on its start point, the held left",
-                 "button fires down the line of gunships, then D rolls it on its side and W/S and",
-                 "Q/E turn the guns onto each fighter where it will be when a click fires.",
-                 "Written by tools/make_roads.py, which asked the game where the fighters fly."],
-                kind, screen)
+                 "button fires down the line of gunships, then A/D roll, W/S pitch and Q/E yaw it",
+                 "on the spot onto each target where it will be when a click fires. Written by",
+                 "tools/make_roads.py, which asked the game where the targets go."], kind, screen)
     road.add("static set GlobalScripts.CurrLevelIndex %d" % index, 'start "GamePlay"', "frames 1",
              'expect active "VUDAZA PLANE" true', "expect active Player false")
     wait_for_play(road)
-    Desktop(scene, 2, screen).play(road)
+    desk = Desktop(scene, 2, screen)
+    desk.play(road)
     road.add("seconds 3.2", "expect field ObjectiveHandler.Started true",
              "expect field ObjectiveHandler.Enemies %d" % len(ships), "# The gunships.")
-    Desktop(scene, 2, screen).hold(road, "fire", 3.0)
+    desk.hold(road, "fire", 3.0)
     for s in ships:
         road.add('expect active "%s" false' % s.name)
-    road.add("expect field ObjectiveHandler.Progress 1",
-             "expect field ObjectiveHandler.Enemies %d" % len(fighters))
-    turret = Turret(plane.pos, [guns.obj["position"][i] for i in range(3)])
-    # On its side the coarse pitch steers across and the fine yaw up and down.
-    road.add("# Roll onto the side.")
-    held(road, "D", 45)
-    road.add("frames 2")
-    turret.roll(45)
+    turret = Turret(plane.pos, guns.obj["position"])
     probe = Probe(exe)
-    hunt(road, probe, turret, names, screen, len(fighters))
+    for k, objective in enumerate(objectives[1:], start=1):
+        objs = [ref(scene, a["AObject"]) for a in objective["AsociatedObjects"]]
+        kinds = []
+        for o in objs:
+            spawner = o.component("Spawner") or o.component("Spawner1")
+            template = prefab_roots(spawner["Objectman"][1:])[0] if spawner else o
+            hit = (1.2, 0.0, 260) if template.component("BoxCollider") else (0.35, 0.5, 320)
+            if template.name not in [kd[0] for kd in kinds]:
+                kinds.append((template.name,) + hit)
+        # The ones placed in the scene first, then the spawned copies.
+        kinds.sort(key=lambda kd: kd[0] not in [o.name for o in objs])
+        road.add("seconds 1.2", "expect field ObjectiveHandler.Progress %d" % k,
+                 "expect field ObjectiveHandler.Enemies %d" % len(objs))
+        hunt(road, probe, turret, kinds, screen)
     road.add("expect field ObjectiveHandler.Enemies 0", "seconds 1.2",
              "expect active SuccessPanel true", "expect active FailedPanel false")
-    print("  %s: %d probes" % (index, probe.runs), file=sys.stderr)
+    print("  index %d: %d runs of the game asked" % (index, probe.runs), file=sys.stderr)
     return road
 
 

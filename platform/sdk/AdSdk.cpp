@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 
@@ -337,10 +338,10 @@ const char* AdSdk::KindName(AdKind kind) {
 
 float AdSdk::PixelsPerDp(int screenWidth, int screenHeight) {
   if (screenWidth <= 0 || screenHeight <= 0) return 0;
-  // The game's canvases: a 1280 x 720 reference, matched halfway.
-  const float lw = std::log2(static_cast<float>(screenWidth) / 1280.0f);
-  const float lh = std::log2(static_cast<float>(screenHeight) / 720.0f);
-  return std::exp2((lw + lh) / 2) * Config().dpUnits;
+  // The game's canvases: a 1280 x 720 reference that always fits the screen.
+  return Canvas::ScaleFor(static_cast<float>(screenWidth), static_cast<float>(screenHeight),
+                          {1280, 720}, ScreenMatchMode::Expand, 0.5f) *
+         Config().dpUnits;
 }
 
 std::vector<AdPlaceholder> AdSdk::Placeholders(int screenWidth, int screenHeight) {

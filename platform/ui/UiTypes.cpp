@@ -40,6 +40,7 @@ void ReflectRectTransform(TypeBuilder<RectTransform>& t) {
 
 void ReflectCanvas(TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("screenMatchMode", &Canvas::screenMatchMode)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder);
 }
@@ -154,6 +155,13 @@ void ReflectScrollView(TypeBuilder<ScrollView>& t) {
 
 }  // namespace
 
+static void RegisterScreenMatchMode(Registry& r) {
+  r.Enum<ScreenMatchMode>("ScreenMatchMode",
+                          {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+                           {"Expand", ScreenMatchMode::Expand},
+                           {"Shrink", ScreenMatchMode::Shrink}});
+}
+
 void RegisterTextAnchor(Registry& r) {
   r.Enum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
                                     {"UpperCenter", TextAnchor::UpperCenter},
@@ -168,6 +176,7 @@ void RegisterTextAnchor(Registry& r) {
 
 void RegisterUiTypes(Registry& r) {
   RegisterTextAnchor(r);
+  RegisterScreenMatchMode(r);
   r.Record<UiBinding>("UiBinding", &ReflectBinding);
   r.Component<RectTransform>("RectTransform", &ReflectRectTransform);
   r.Component<Canvas>("Canvas", &ReflectCanvas);

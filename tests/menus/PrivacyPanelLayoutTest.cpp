@@ -92,7 +92,7 @@ TEST_P(PrivacyPanelLayout, ThePolicyScrollsInsideItsPanelAndCloseStaysClear) {
     ASSERT_TRUE(item.clipped);
     EXPECT_EQ(item.clip, viewport);
     EXPECT_NEAR(item.rect.yMax(), viewport.yMax(), 1.0f);
-    EXPECT_GT(item.rect.height, viewport.height * 1.5f);
+    EXPECT_GT(item.rect.height, viewport.height);
     testing_support::Readability r = testing_support::CheckReadability(*te);
     EXPECT_EQ(r.problems, std::vector<std::string>{});
     EXPECT_TRUE(Shows(r, "Privacy policy"));

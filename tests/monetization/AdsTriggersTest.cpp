@@ -149,7 +149,9 @@ TEST_F(AdsScene, WithoutAFacadeCheckingTriggersDoNothingAndOthersLogOneError) {
 
 // A scene change disables then destroys everything; the triggers then leave the
 // half-gone facade alone, and the next scene's facade sets the banners up again.
-TEST_F(AdsScene, UnloadingASceneSendsNoTriggerCalls) {
+// Only the loading panel's big banner goes with its panel, whatever the next
+// scene holds (a level scene has no facade to hide it).
+TEST_F(AdsScene, UnloadingASceneSendsNoTriggerCallsButTheLoadingBannerGoes) {
   Started(ads_test::kSelection);
   Obj("Dialog")->SetActive(true);
   Obj("Loading")->SetActive(true);
@@ -157,7 +159,7 @@ TEST_F(AdsScene, UnloadingASceneSendsNoTriggerCalls) {
   Obj("MoreIcon")->SetActive(true);
   Clear();
   Load(ads_test::kEmpty);
-  EXPECT_TRUE(calls.empty()) << ::testing::PrintToString(calls);
+  EXPECT_EQ(calls, Strings{"hideBanner"});
   EXPECT_TRUE(eng.log().Errors().empty()) << ::testing::PrintToString(eng.log().Errors());
   eng.Frames(3);
   EXPECT_TRUE(eng.log().Errors().empty()) << ::testing::PrintToString(eng.log().Errors());

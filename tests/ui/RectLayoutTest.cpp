@@ -118,6 +118,21 @@ const RectCase kCases[] = {
      {},
      Setup({0, 0}, {0, 0}, {0, 0}, {100, 100}, {100, 100}),
      {150, 150, 150, 150}},
+    // The default: the whole reference rectangle fits, min(2, 1.5) and min(1, 2).
+    {"CanvasExpandFitsAWideScreen",
+     {1600, 900},
+     {800, 600},
+     -1.0f,
+     {},
+     Setup({0, 0}, {0, 0}, {0, 0}, {100, 100}, {100, 100}),
+     {150, 150, 150, 150}},
+    {"CanvasExpandFitsATallScreen",
+     {800, 1200},
+     {800, 600},
+     -1.0f,
+     {},
+     Setup({0, 0}, {0, 0}, {0, 0}, {100, 100}, {100, 100}),
+     {100, 100, 100, 100}},
     // sqrt(2 * 1.5): the geometric mean of the width and height ratios.
     {"CanvasGeometricMean",
      {1600, 900},
@@ -150,7 +165,12 @@ class RectLayout : public ::testing::TestWithParam<RectCase> {
 TEST_P(RectLayout, ScreenRect) {
   const RectCase& c = GetParam();
   te->SetScreenSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
-  engine::GameObject* canvas = ui_test::MakeCanvas("Canvas", 0, c.reference, c.match);
+  // A match of -1 keeps the canvas's default mode (Expand).
+  engine::GameObject* canvas =
+      ui_test::MakeCanvas("Canvas", 0, c.reference, c.match < 0 ? 0.5f : c.match);
+  if (c.match >= 0)
+    canvas->GetComponent<engine::Canvas>()->screenMatchMode =
+        engine::ScreenMatchMode::MatchWidthOrHeight;
   engine::GameObject* holder =
       c.parent ? ui_test::MakeElement("Parent", canvas, *c.parent) : canvas;
   engine::GameObject* el = ui_test::MakeElement("Element", holder, c.element);
