@@ -46,11 +46,21 @@ void DesktopControls::Update() {
   if (!startButton || Shown(startButton)) seenStart_ = true;
   if (seenStart_ && !Shown(startButton)) started_ = true;
   const bool escape = Input::GetKeyDown(KeyCode::Escape);
-  const bool p = Input::GetKeyDown(KeyCode::P) && !Shown(pKeyOwner);
+  const bool p = Input::GetKeyDown(KeyCode::P);
+  // P pauses through the flight HUD while it shows (it takes the key itself);
+  // resuming is ours, one frame after the key, so the HUD does not see the same
+  // press and pause again.
+  if (resumeNext_) {
+    resumeNext_ = false;
+    if (Shown(resumeButton)) engine::ui::PressButton(resumeButton.get());
+  }
   if (escape || p) {
-    if (Shown(resumeButton)) {
+    const bool pauseKey = escape || !Shown(pKeyOwner);
+    if (Shown(resumeButton) && !pauseKey) {
+      resumeNext_ = true;
+    } else if (Shown(resumeButton)) {
       engine::ui::PressButton(resumeButton.get());
-    } else if (Shown(pauseButton) && Playing()) {
+    } else if (pauseKey && Shown(pauseButton) && Playing()) {
       engine::ui::PressButton(pauseButton.get());
     } else if (escape && captured_) {
       letGo_ = true;  // nothing to pause: Escape at least frees the mouse

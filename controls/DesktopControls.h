@@ -44,6 +44,7 @@ class DesktopControls : public engine::Component {
   bool wasPlaying_ = false;
   bool letGo_ = false;
   bool seenStart_ = false;
+  bool resumeNext_ = false;
   bool started_ = false;  // the Play button has come and gone  // Escape freed the cursor where
                           // there was no pause to take
 };
