@@ -2,7 +2,7 @@
 """Writes the road table: one scenario per level and platform that wins the level
 by a person's input alone (clicks, mouse motion, keys, touches).
 
-    python3 tools/make_roads.py [--out tests/scenarios/roads] [--only PART]
+    python3 tools/make_roads.py [--out tests/scenarios/roads] [--only PART] [--exe GAME]
 
 It reads the level scenes (start points, targets and their colliders, the camera
 height, the objective lists, the layout of Play and of the touch controls) and
@@ -12,13 +12,18 @@ axis x speed (2). Every shot is checked against the scene's colliders with the
 turn as it will really be (whole pixels), so a target behind another one that
 still stands is taken later. Run it again when a level scene changes and commit
 the result; the tests only run the files (docs/scenarios.md, "The road table").
+The plane's fighters and soldiers move at random, so for those levels it asks
+the built game (--exe) where they will be.
 """
 
 import argparse
 import json
 import math
 import os
+import subprocess
 import sys
+import tempfile
+import textwrap
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -333,7 +338,6 @@ def rect_center(node, w, h):
 
 class Road:
     def __init__(self, title, platform, screen):
-        import textwrap
         self.lines = ["# " + l for l in textwrap.wrap(" ".join(title), 86)]
         self.platform, self.screen = platform, screen
         if platform != "desktop" or tuple(screen) != (REF_W, REF_H):
@@ -600,9 +604,8 @@ def fight_road(index, environment=None, kind="desktop", screen=(REF_W, REF_H)):
 
 def plane_road(index, kind="desktop", screen=(REF_W, REF_H)):
     """The fourth mission's first level: the gunships wait in a line ahead of the
-    plane's guns, so take-off and a held trigger win it. Later levels add fighters
-    that patrol at random and soldiers on the ground, which an open-loop road of
-    input cannot hunt; they are left out."""
+    plane's guns, so take-off and a held trigger win it (the later levels are
+    `dogfight_road`)."""
     scene = Scene("scenes/gameplay.json")
     ctl = controls(kind, scene, 2, screen)
     _, tracker = scene.component("ObjectiveHandler")
@@ -657,8 +660,6 @@ class Probe:
         self.exe, self.args, self.runs = exe, list(args), 0
 
     def value(self, lines, what):
-        import subprocess
-        import tempfile
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "probe.scn")
             with open(path, "w") as f:
@@ -746,9 +747,6 @@ class Turret:
     def apply(self, kr, kp, ky):
         self.rot = mat_mul(mat_mul(mat_mul(self.rot, rot_x(kr * self.ROLL)), rot_z(kp * self.PITCH)),
                            rot_y(ky * self.YAW))
-
-    def roll(self, kr):
-        self.rot = mat_mul(self.rot, rot_x(kr * self.ROLL))
 
 
 def miss_of(origin, d, target, half_height):
@@ -882,13 +880,14 @@ def table(exe=None):
         for index in PHONE_FIGHTS:
             roads["%s_m%d_l%02d" % (tag, index // 10 + 1, index % 10 + 1)] = \
                 lambda index=index, s=(w, h): fight_road(index, None, "android", s)
+        roads["%s_free_battle" % tag] = lambda s=(w, h): fight_road(10, 3, "android", s)
         roads["%s_m4_l01" % tag] = lambda s=(w, h): plane_road(30, "android", s)
     return roads
 
 
-# The phone roads: a few levels of each kind on each screen.
-PHONE_M1 = [1, 5, 10]
-PHONE_FIGHTS = [10, 19, 29]
+# The phone roads: every first-person level on each screen, and the plane's first.
+PHONE_M1 = list(range(1, 11))
+PHONE_FIGHTS = list(range(10, 30))
 
 
 def main():
