@@ -13,13 +13,15 @@ turn as it will really be (whole pixels), so a target behind another one that
 still stands is taken later. Run it again when a level scene changes and commit
 the result; the tests only run the files (docs/scenarios.md, "The road table").
 The plane's fighters and soldiers move at random, so for those levels it asks
-the built game (--exe) where they will be.
+the built game (--exe) where they will be; their phone roads are the desktop
+roads' input replayed on the flight HUD's touch controls.
 """
 
 import argparse
 import json
 import math
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -294,7 +296,8 @@ def shoot_order(aimer, targets, solids, count):
 
 
 def canvas_scale(w, h):
-    return (w / REF_W) ** 0.5 * (h / REF_H) ** 0.5
+    # The canvases' default: the whole reference rectangle fits the screen.
+    return min(w / REF_W, h / REF_H)
 
 
 def screen_rect(node, w, h):
@@ -859,6 +862,144 @@ def dogfight_road(index, exe, kind="desktop", screen=(REF_W, REF_H)):
     return road
 
 
+def f32(v):
+    """`v` rounded to the game's single precision."""
+    return struct.unpack("f", struct.pack("f", v))[0]
+
+
+class FlightPad:
+    """The flight HUD's touch controls ("Plane Touch Controls") on a phone, placed
+    the way the game places them, in its single precision: the HUD canvas scales
+    the 1280 x 720 reference by the smaller of W/1280 and H/720, the SafeArea keeps
+    its margin clear, and the stick's value is its finger's offset from the
+    stick's centre over movementRange (scaled with the canvas), clamped to the
+    rim. A finger put down exactly on the rim along an axis gives that axis
+    exactly +-1 and the other one exactly 0, as a held key does."""
+    GUNS, FIRST_HOLD = 2, 10
+
+    def __init__(self, scene, screen):
+        self.scene, (self.w, self.h) = scene, screen
+        self.s = min(f32(self.w / REF_W), f32(self.h / REF_H))
+        area = scene.find("Plane Touch Controls")
+        margin = f32(f32(f32(area.component("SafeArea").get("margin", 0)) * min(self.w, self.h)) / self.s)
+        self.area = (f32(f32(self.w / self.s) - f32(2 * margin)), f32(f32(self.h / self.s) - f32(2 * margin)))
+        stick = scene.find("FlightStick")
+        self.centre = self.place(stick)
+        joy = stick.component("VirtualJoystick")
+        self.range = f32(f32(joy.get("movementRange", 100)) * self.s)
+        self.axes = {joy.get("horizontalAxisName", "Horizontal"): 0, joy.get("verticalAxisName", "Vertical"): 1}
+
+    def place(self, node):
+        """The element's pivot on the screen (pixels, origin bottom-left), as the
+        game computes it for an element straight under the safe area."""
+        rt = node.component("RectTransform")
+        amin, amax = rt.get("anchorMin", [0.5, 0.5]), rt.get("anchorMax", [0.5, 0.5])
+        pivot, pos = rt.get("pivot", [0.5, 0.5]), rt.get("anchoredPosition", [0, 0])
+        out = []
+        for i, size in enumerate(self.area):
+            a = f32(amin[i] + f32((amax[i] - amin[i]) * pivot[i]))
+            local = f32(f32(f32(-0.5 * size) + f32(size * a)) + pos[i])
+            out.append(f32(f32((self.w, self.h)[i] / 2) + f32(self.s * local)))
+        return out
+
+    def button(self, name):
+        x, y = self.place(self.scene.find(name))
+        return round(x), round(y)
+
+    def rim(self, axis, sign):
+        """The touch point that holds `axis` at `sign` (+-1) exactly."""
+        i = self.axes[axis]
+        p = list(self.centre)
+        p[i] = f32(p[i] + sign * self.range)
+        # Step the point a float at a time until the game's offset is the range exactly.
+        for _ in range(8):
+            off = f32(p[i] - self.centre[i])
+            if off == sign * self.range:
+                break
+            outwards = abs(off) < self.range
+            p[i] = math.nextafter(p[i], sign * math.inf if outwards else -sign * math.inf)
+            p[i] = f32(p[i])
+        off = [f32(p[k] - self.centre[k]) for k in range(2)]
+        length = f32(math.sqrt(f32(f32(off[0] * off[0]) + f32(off[1] * off[1]))))
+        value = [f32(o / self.range) for o in off]
+        if length > self.range or value[i] != sign or value[1 - i] != 0:
+            raise RuntimeError("no touch point gives %s exactly %+d" % (axis, sign))
+        return "%r %r" % (p[0], p[1])
+
+
+# The dogfight keys as the flight controller reads them: the stick's axis and sign,
+# or the virtual button and the on-screen button that publishes it.
+DOGFIGHT_KEYS = {"A": ("Horizontal", -1), "D": ("Horizontal", 1), "S": ("Vertical", -1),
+                 "W": ("Vertical", 1), "Q": "YawLeftButton", "E": "YawRightButton",
+                 "LeftShift": "ThrottleButton"}
+
+
+def phone_dogfight_road(index, screen, source=None):
+    """The desktop dogfight road of `index` replayed on a phone's flight controls,
+    line by line: the game is seeded and touches draw no random numbers, so the
+    same axis and button values in the same frames put the targets where the
+    desktop road found them. A held A/D/W/S is a finger on the stick's rim, Q/E
+    and Left Shift fingers on the yaw and throttle buttons, the held left button a
+    finger on the guns button, a click a tap on it, the Play click a tap on Play."""
+    name = "desktop_m4_l%02d" % (index % 10 + 1)
+    source = source or os.path.join(ROOT, "tests", "scenarios", "roads", name + ".scn")
+    with open(source) as f:
+        lines = f.read().splitlines()
+    scene = Scene("scenes/gameplay.json")
+    pad = FlightPad(scene, screen)
+    # Every hold gets a finger of its own, numbered upwards: a change of a finger
+    # shows in a frame of its own, and the fingers of a frame are seen in order of
+    # their ids, so a key that goes up as another goes down (the stick let go and
+    # taken again at once) is a release and then a press in the same frame, as on
+    # the desktop. A tap takes the first free id.
+    next_id = pad.FIRST_HOLD
+    road = Road(["Level %d of the fourth mission (global index %d, \"GamePlay\") in the plane on a %dx%d" % ((index % 10 + 1, index) + tuple(screen)),
+                 "phone, won by input alone: Play is tapped; the plane stays on its start point, the",
+                 "held guns button fires down the line of gunships, then the flight stick (roll and",
+                 "pitch) and the yaw buttons turn it on the spot onto each target where it will be",
+                 "when a tap on the guns button fires. Written by tools/make_roads.py from %s.scn," % name,
+                 "the same input frame by frame."], "android", screen)
+    held = {}  # key name: (touch id, place, control)
+    played = False
+    body = lines[next(i for i, l in enumerate(lines) if not l.startswith("#")):]
+    for line in body:
+        words = line.split()
+        if line.startswith("expect field DesktopControls."):
+            continue
+        if words[0] == "click":
+            if not played:
+                road.add("tap %d %d" % rect_center(scene.find("PlayButton"), *screen))
+                played = True
+            else:
+                road.add("tap %d %d" % pad.button("GunsButton"))
+        elif words[0] == "mouse" and words[1] in ("down", "up"):
+            if len(words) > 4 and words[4] != "left":
+                raise RuntimeError("%s: only the left button has a control: %s" % (name, line))
+            road.add("touch %d %s %d %d" % ((pad.GUNS, "began" if words[1] == "down" else "ended")
+                                            + pad.button("GunsButton")))
+        elif words[0] == "key":
+            if len(words) != 3 or words[1] not in DOGFIGHT_KEYS:
+                raise RuntimeError("%s: no touch for %r" % (name, line))
+            what = DOGFIGHT_KEYS[words[1]]
+            if words[2] == "down":
+                at = pad.rim(*what) if isinstance(what, tuple) else "%d %d" % pad.button(what)
+                control = "stick" if isinstance(what, tuple) else what
+                if words[1] in held or control in [c for _, _, c in held.values()]:
+                    raise RuntimeError("%s: two holds on one control: %s" % (name, line))
+                if next_id > 1000:
+                    raise RuntimeError("%s: more holds than touch ids" % name)
+                touch_id, next_id = next_id, next_id + 1
+                held[words[1]] = (touch_id, at, control)
+                road.add("touch %d began %s" % (touch_id, at))
+            else:
+                road.add("touch %d ended %s" % held.pop(words[1])[:2])
+        elif words[0] in ("mouse", "tap", "touch"):
+            raise RuntimeError("%s: no touch for %r" % (name, line))
+        else:
+            road.add(line)
+    return road
+
+
 PHONES = [(800, 480), (1920, 1080), (2340, 1080)]
 
 
@@ -882,6 +1023,8 @@ def table(exe=None):
                 lambda index=index, s=(w, h): fight_road(index, None, "android", s)
         roads["%s_free_battle" % tag] = lambda s=(w, h): fight_road(10, 3, "android", s)
         roads["%s_m4_l01" % tag] = lambda s=(w, h): plane_road(30, "android", s)
+        for index in range(31, 40):
+            roads["%s_m4_l%02d" % (tag, index % 10 + 1)] = lambda index=index, s=(w, h): phone_dogfight_road(index, s)
     return roads
 
 
