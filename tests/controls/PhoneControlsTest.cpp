@@ -295,6 +295,12 @@ TEST_P(PhoneControls, ControlsKeepClearOfEachOtherTheEdgesTheBannerAndTheTopRow)
         EXPECT_FALSE(b.Overlaps(all[j].second)) << "overlaps " << all[j].first;
       }
   }
+  // The HUD's own buttons stay out of the rounded corners too.
+  for (const char* button : {"PauseBtn", "HideAttemptsButton"}) {
+    const Box b = ScreenBox(te->Object(button));
+    EXPECT_TRUE(b.x0 >= safe.x0 && b.y0 >= safe.y0 && b.x1 <= safe.x1 && b.y1 <= safe.y1)
+        << button << " " << Show(b) << " outside the safe area " << Show(safe);
+  }
   // In the first mission the zones of the input controller are the pictures.
   if (auto* input = player->GetComponent<ironvale::FPSInputControllerMobile>()) {
     const auto gui = [&](const Box& b) {
