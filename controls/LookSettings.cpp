@@ -17,10 +17,13 @@ void LookSettings::Start() {
   if (kit_) kitX_ = kit_->sensitivityX, kitY_ = kit_->sensitivityY;
   if (player_) playerSpeed_ = player_->lookSpeed;
   if (camera_) cameraSpeed_ = camera_->lookSpeed;
+  seen_ = PlayerSettings::Changes() - 1;  // the stored values apply at once
   Update();
 }
 
 void LookSettings::Update() {
+  if (seen_ == PlayerSettings::Changes()) return;
+  seen_ = PlayerSettings::Changes();
   const float s = PlayerSettings::LookSensitivity();
   const float y = PlayerSettings::InvertY() ? -s : s;
   if (kit_) kit_->sensitivityX = kitX_ * s, kit_->sensitivityY = kitY_ * y;

@@ -10,73 +10,43 @@ struct KeyEntry {
   KeyCode code;
   const char* name;
 };
+// clang-format off
 const KeyEntry kKeys[] = {
-    {KeyCode::None, "None"},
-    {KeyCode::A, "A"},
-    {KeyCode::B, "B"},
-    {KeyCode::C, "C"},
-    {KeyCode::D, "D"},
-    {KeyCode::E, "E"},
-    {KeyCode::F, "F"},
-    {KeyCode::G, "G"},
-    {KeyCode::H, "H"},
-    {KeyCode::I, "I"},
-    {KeyCode::J, "J"},
-    {KeyCode::K, "K"},
-    {KeyCode::L, "L"},
-    {KeyCode::M, "M"},
-    {KeyCode::N, "N"},
-    {KeyCode::O, "O"},
-    {KeyCode::P, "P"},
-    {KeyCode::Q, "Q"},
-    {KeyCode::R, "R"},
-    {KeyCode::S, "S"},
-    {KeyCode::T, "T"},
-    {KeyCode::U, "U"},
-    {KeyCode::V, "V"},
-    {KeyCode::W, "W"},
-    {KeyCode::X, "X"},
-    {KeyCode::Y, "Y"},
-    {KeyCode::Z, "Z"},
-    {KeyCode::Alpha0, "Alpha0"},
-    {KeyCode::Alpha1, "Alpha1"},
-    {KeyCode::Alpha2, "Alpha2"},
-    {KeyCode::Alpha3, "Alpha3"},
-    {KeyCode::Alpha4, "Alpha4"},
-    {KeyCode::Alpha5, "Alpha5"},
-    {KeyCode::Alpha6, "Alpha6"},
-    {KeyCode::Alpha7, "Alpha7"},
-    {KeyCode::Alpha8, "Alpha8"},
-    {KeyCode::Alpha9, "Alpha9"},
-    {KeyCode::Escape, "Escape"},
-    {KeyCode::Space, "Space"},
-    {KeyCode::Return, "Return"},
-    {KeyCode::Backspace, "Backspace"},
-    {KeyCode::Tab, "Tab"},
-    {KeyCode::Delete, "Delete"},
-    {KeyCode::LeftArrow, "LeftArrow"},
-    {KeyCode::RightArrow, "RightArrow"},
-    {KeyCode::UpArrow, "UpArrow"},
-    {KeyCode::DownArrow, "DownArrow"},
-    {KeyCode::LeftShift, "LeftShift"},
-    {KeyCode::RightShift, "RightShift"},
-    {KeyCode::LeftControl, "LeftControl"},
-    {KeyCode::RightControl, "RightControl"},
-    {KeyCode::LeftAlt, "LeftAlt"},
-    {KeyCode::RightAlt, "RightAlt"},
-    {KeyCode::F1, "F1"},
-    {KeyCode::F2, "F2"},
-    {KeyCode::F3, "F3"},
-    {KeyCode::F4, "F4"},
-    {KeyCode::F5, "F5"},
-    {KeyCode::F6, "F6"},
-    {KeyCode::F7, "F7"},
-    {KeyCode::F8, "F8"},
-    {KeyCode::F9, "F9"},
-    {KeyCode::F10, "F10"},
-    {KeyCode::F11, "F11"},
+    {KeyCode::None, "None"},         {KeyCode::A, "A"},
+    {KeyCode::B, "B"},               {KeyCode::C, "C"},
+    {KeyCode::D, "D"},               {KeyCode::E, "E"},
+    {KeyCode::F, "F"},               {KeyCode::G, "G"},
+    {KeyCode::H, "H"},               {KeyCode::I, "I"},
+    {KeyCode::J, "J"},               {KeyCode::K, "K"},
+    {KeyCode::L, "L"},               {KeyCode::M, "M"},
+    {KeyCode::N, "N"},               {KeyCode::O, "O"},
+    {KeyCode::P, "P"},               {KeyCode::Q, "Q"},
+    {KeyCode::R, "R"},               {KeyCode::S, "S"},
+    {KeyCode::T, "T"},               {KeyCode::U, "U"},
+    {KeyCode::V, "V"},               {KeyCode::W, "W"},
+    {KeyCode::X, "X"},               {KeyCode::Y, "Y"},
+    {KeyCode::Z, "Z"},               {KeyCode::Alpha0, "Alpha0"},
+    {KeyCode::Alpha1, "Alpha1"},     {KeyCode::Alpha2, "Alpha2"},
+    {KeyCode::Alpha3, "Alpha3"},     {KeyCode::Alpha4, "Alpha4"},
+    {KeyCode::Alpha5, "Alpha5"},     {KeyCode::Alpha6, "Alpha6"},
+    {KeyCode::Alpha7, "Alpha7"},     {KeyCode::Alpha8, "Alpha8"},
+    {KeyCode::Alpha9, "Alpha9"},     {KeyCode::Escape, "Escape"},
+    {KeyCode::Space, "Space"},       {KeyCode::Return, "Return"},
+    {KeyCode::Backspace, "Backspace"}, {KeyCode::Tab, "Tab"},
+    {KeyCode::Delete, "Delete"},     {KeyCode::LeftArrow, "LeftArrow"},
+    {KeyCode::RightArrow, "RightArrow"}, {KeyCode::UpArrow, "UpArrow"},
+    {KeyCode::DownArrow, "DownArrow"}, {KeyCode::LeftShift, "LeftShift"},
+    {KeyCode::RightShift, "RightShift"}, {KeyCode::LeftControl, "LeftControl"},
+    {KeyCode::RightControl, "RightControl"}, {KeyCode::LeftAlt, "LeftAlt"},
+    {KeyCode::RightAlt, "RightAlt"}, {KeyCode::F1, "F1"},
+    {KeyCode::F2, "F2"},             {KeyCode::F3, "F3"},
+    {KeyCode::F4, "F4"},             {KeyCode::F5, "F5"},
+    {KeyCode::F6, "F6"},             {KeyCode::F7, "F7"},
+    {KeyCode::F8, "F8"},             {KeyCode::F9, "F9"},
+    {KeyCode::F10, "F10"},           {KeyCode::F11, "F11"},
     {KeyCode::F12, "F12"},
 };
+// clang-format on
 }  // namespace
 
 const char* KeyName(KeyCode k) {
@@ -96,21 +66,18 @@ KeyCode KeyFromName(const std::string& name) {
   return KeyCode::None;
 }
 
+// clang-format off
 const char* TouchPhaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began:
-      return "began";
-    case TouchPhase::Moved:
-      return "moved";
-    case TouchPhase::Stationary:
-      return "stationary";
-    case TouchPhase::Ended:
-      return "ended";
-    case TouchPhase::Canceled:
-      return "canceled";
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Stationary: return "stationary";
+    case TouchPhase::Ended: return "ended";
+    case TouchPhase::Canceled: return "canceled";
   }
   return "began";
 }
+// clang-format on
 
 bool TouchPhaseFromName(const std::string& name, TouchPhase& out) {
   for (TouchPhase p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
@@ -292,9 +259,6 @@ void InputState::ApplyRoutes() {
     buttons_[from] = false;
     if (!r.active->empty() && down) buttons_[*r.active] = true;
   }
-  // A routed name that nothing holds any more reads up.
-  for (const auto& [from, r] : routes_)
-    if (r.active && !r.active->empty()) buttons_.try_emplace(*r.active, false);
 }
 
 bool InputState::anyKeyDown() const {

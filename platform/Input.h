@@ -27,74 +27,18 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// clang-format off
 enum class KeyCode : int {
   None = 0,
-  A,
-  B,
-  C,
-  D,
-  E,
-  F,
-  G,
-  H,
-  I,
-  J,
-  K,
-  L,
-  M,
-  N,
-  O,
-  P,
-  Q,
-  R,
-  S,
-  T,
-  U,
-  V,
-  W,
-  X,
-  Y,
-  Z,
-  Alpha0,
-  Alpha1,
-  Alpha2,
-  Alpha3,
-  Alpha4,
-  Alpha5,
-  Alpha6,
-  Alpha7,
-  Alpha8,
-  Alpha9,
-  Escape,
-  Space,
-  Return,
-  Backspace,
-  Tab,
-  Delete,
-  LeftArrow,
-  RightArrow,
-  UpArrow,
-  DownArrow,
-  LeftShift,
-  RightShift,
-  LeftControl,
-  RightControl,
-  LeftAlt,
-  RightAlt,
-  F1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  F11,
-  F12,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Escape, Space, Return, Backspace, Tab, Delete,
+  LeftArrow, RightArrow, UpArrow, DownArrow,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Count
 };
+// clang-format on
 // Names as scenarios write them: "A".."Z", "Alpha0".."Alpha9", "Escape", "Space",
 // "Return", "LeftArrow", "F11", ...
 const char* KeyName(KeyCode k);
@@ -150,9 +94,6 @@ class InputFeed {
   void SetAxis(const std::string& name, float v) { axes_[name] = v; }
   void SetButton(const std::string& name, bool held) { buttons_[name].Set(held); }
   void AddScroll(Vector2 d) { scroll_ += d; }
-  // Which named axes carry the locked cursor's motion (the bindings say; by
-  // default "Mouse X" and "Mouse Y", 0.1 per pixel).
-  void SetMotionAxes(std::vector<MotionAxis> axes) { motionAxes_ = std::move(axes); }
   // The named axes and buttons the keys, mouse and game controllers hold
   // (platform/InputBindings.h); each frame's snapshot evaluates them. Their mouse
   // motion sources become the motion axes. Without bindings only the built-in

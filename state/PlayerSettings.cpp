@@ -17,14 +17,19 @@ float ReadClamped(const char* key, float fallback, float lo, float hi) {
   return std::clamp(v, lo, hi);
 }
 
-void WriteClamped(const char* key, float v, float fallback, float lo, float hi) {
+}  // namespace
+
+void PlayerSettings::WriteClamped(const char* key, float v, float fallback, float lo, float hi) {
   engine::PlayerPrefs::SetFloat(key, std::isfinite(v) ? std::clamp(v, lo, hi) : fallback);
+  ++changes_;
 }
 
-bool ReadFlag(const char* key) { return engine::PlayerPrefs::GetInt(key, 0) != 0; }
-void WriteFlag(const char* key, bool on) { engine::PlayerPrefs::SetInt(key, on ? 1 : 0); }
+bool PlayerSettings::ReadFlag(const char* key) { return engine::PlayerPrefs::GetInt(key, 0) != 0; }
 
-}  // namespace
+void PlayerSettings::WriteFlag(const char* key, bool on) {
+  engine::PlayerPrefs::SetInt(key, on ? 1 : 0);
+  ++changes_;
+}
 
 float PlayerSettings::LookSensitivity() {
   return ReadClamped(keys::LookSensitivity, kDefaultLookSensitivity, kMinLookSensitivity,

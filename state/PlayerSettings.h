@@ -28,6 +28,16 @@ struct PlayerSettings {
   // The frame-rate readout (F3 toggles and stores it too).
   static bool ShowFps();
   static void SetShowFps(bool on);
+
+  // Goes up with every change made through the setters, so what applies a
+  // setting every frame can skip the store until something changed.
+  static int Changes() { return changes_; }
+
+ private:
+  static void WriteClamped(const char* key, float v, float fallback, float lo, float hi);
+  static bool ReadFlag(const char* key);
+  static void WriteFlag(const char* key, bool on);
+  static inline int changes_ = 0;
 };
 
 }  // namespace ironvale

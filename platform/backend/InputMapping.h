@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/Input.h"
-#include "platform/InputBindings.h"
 #include "platform/Math.h"
 
 namespace engine::backend {
@@ -55,20 +54,5 @@ class MouseFeeder {
  private:
   MouseTouch touch_;
 };
-
-// The bindings themselves are the engine's (platform/InputBindings.h); the window
-// feeds the game controllers' state.
-using engine::Binding;
-using engine::BindingSource;
-using engine::BindingsParse;
-using engine::BoundValues;
-using engine::DefaultBindingsText;
-using engine::EvaluateBindings;
-using engine::IsPadAxisName;
-using engine::IsPadButtonName;
-using engine::kMouseSensitivity;
-using engine::MotionAxesOf;
-using engine::ParseBindings;
-using engine::RawInput;
 
 }  // namespace engine::backend

@@ -4,8 +4,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <thread>
 
@@ -140,7 +138,6 @@ class SdlWindow final : public ironvale::GameWindow {
     InputFeed& feed = e.inputFeed();
     mouse_.touchGame = e.platform() == RuntimePlatform::Android;
     std::set<int> fingersMoved;
-    raw_.wheel = 0;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       // Focus loss and the system suspending or ending the game save the store at once.
@@ -164,10 +161,6 @@ class SdlWindow final : public ironvale::GameWindow {
           const KeyCode k = KeyOf(ev.key.keysym.sym);
           if (k == KeyCode::None) break;
           feed.SetKey(k, down);
-          if (down)
-            raw_.keys.insert(k);
-          else
-            raw_.keys.erase(k);
           break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -180,7 +173,6 @@ class SdlWindow final : public ironvale::GameWindow {
           if (b < 0) break;
           const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
           const Vector2 p = ToScreen(ev.button.x, ev.button.y);
-          raw_.mouseButtons[b] = down;
           mouse_.Button(feed, b, down, p);
           break;
         }
@@ -194,7 +186,6 @@ class SdlWindow final : public ironvale::GameWindow {
           break;
         }
         case SDL_MOUSEWHEEL:
-          raw_.wheel += static_cast<float>(ev.wheel.y);
           feed.AddScroll(Vector2(static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)));
           break;
         case SDL_FINGERDOWN:
@@ -233,7 +224,7 @@ class SdlWindow final : public ironvale::GameWindow {
     FollowFullscreen(e);
     ReadPads();
     // The engine maps keys, mouse buttons and pads to the named axes and buttons.
-    feed.SetPads(raw_.padAxes, raw_.padButtons);
+    feed.SetPads(padAxes_, padButtons_);
     // The game locks the cursor for mouse look.
     // An unfocused window never holds the pointer.
     const bool lock = e.input().cursorLock == CursorLockMode::Locked && focused_;
@@ -332,8 +323,8 @@ class SdlWindow final : public ironvale::GameWindow {
   }
 
   void ReadPads() {
-    raw_.padAxes.clear();
-    raw_.padButtons.clear();
+    padAxes_.clear();
+    padButtons_.clear();
     for (SDL_GameController* c : pads_) {
       for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
         const char* name =
@@ -341,14 +332,14 @@ class SdlWindow final : public ironvale::GameWindow {
         if (!name) continue;
         float v = SDL_GameControllerGetAxis(c, static_cast<SDL_GameControllerAxis>(a)) / 32767.0f;
         if (std::fabs(v) < 0.15f) v = 0;  // dead zone
-        float& slot = raw_.padAxes[name];
+        float& slot = padAxes_[name];
         if (std::fabs(v) > std::fabs(slot)) slot = v;
       }
       for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
         const char* name =
             SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
         if (name && SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)))
-          raw_.padButtons.insert(name);
+          padButtons_.insert(name);
       }
     }
   }
@@ -394,8 +385,9 @@ class SdlWindow final : public ironvale::GameWindow {
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
   std::vector<SDL_GameController*> pads_;
-  std::map<int, Vector2> fingers_;  // fingers down, where each was last
-  RawInput raw_;
+  std::map<int, Vector2> fingers_;        // fingers down, where each was last
+  std::map<std::string, float> padAxes_;  // the game controllers as of this pump
+  std::set<std::string> padButtons_;
   int settleMotion_ = 0;  // pumps (about 1/6 s) whose relative mouse motion is ignored
   MouseFeeder mouse_;
   Mixer mixer_{kAudioRate};

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Scenario.h"
-#include "platform/backend/InputMapping.h"
+#include "platform/InputBindings.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ TEST(BindingsDamage, EachDamagedLineIsOneErrorWithFileAndLineAndTheRestStillBind
     SCOPED_TRACE(c.name);
     const std::string text =
         "# bindings\naxis Horizontal: key D, -key A\n" + c.line + "\nbutton Fire1: mouse left\n";
-    const engine::backend::BindingsParse p =
-        engine::backend::ParseBindings(text, "assets/input/bindings.txt");
+    const engine::BindingsParse p =
+        engine::ParseBindings(text, "assets/input/bindings.txt");
     ASSERT_EQ(p.errors.size(), 1u) << ::testing::PrintToString(p.errors);
     const std::string& e = p.errors[0];
     EXPECT_EQ(e.rfind("assets/input/bindings.txt:3: ", 0), 0u) << e;
@@ -91,7 +91,7 @@ TEST(BindingsDamage, WholeFilesOfGarbageOrNothingNeverCrash) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto p = engine::backend::ParseBindings(c.text, "bindings.txt");
+    const auto p = engine::ParseBindings(c.text, "bindings.txt");
     EXPECT_EQ(!p.errors.empty(), c.errors);
     for (const std::string& e : p.errors) {
       EXPECT_EQ(e.rfind("bindings.txt:", 0), 0u) << e;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/GameObject.h"
+#include "platform/InputBindings.h"
 #include "platform/backend/InputMapping.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -18,12 +19,12 @@ namespace {
 using engine::KeyCode;
 using engine::TouchPhase;
 using engine::Vector2;
-using engine::backend::BindingsParse;
-using engine::backend::EvaluateBindings;
+using engine::BindingsParse;
+using engine::EvaluateBindings;
 using engine::backend::MouseFeeder;
 using engine::backend::MouseTouch;
-using engine::backend::ParseBindings;
-using engine::backend::RawInput;
+using engine::ParseBindings;
+using engine::RawInput;
 using engine::backend::WindowToScreen;
 
 TEST(WindowToScreen, FlipsYAgainstTheWindowHeight) {
@@ -157,7 +158,7 @@ TEST(InputBindings, ABadLineIsReportedWithItsNumberAndTheRestStillBinds) {
 }
 
 TEST(InputBindings, ShippedDefaultsParseCleanlyAndCoverThePlayersNames) {
-  const BindingsParse p = ParseBindings(engine::backend::DefaultBindingsText(), "defaults");
+  const BindingsParse p = ParseBindings(engine::DefaultBindingsText(), "defaults");
   EXPECT_TRUE(p.errors.empty()) << p.errors.front();
   RawInput raw;
   raw.keys = {KeyCode::W, KeyCode::UpArrow, KeyCode::D, KeyCode::A, KeyCode::Space};
@@ -188,7 +189,7 @@ TEST(InputBindings, ShippedDefaultsParseCleanlyAndCoverThePlayersNames) {
 }
 
 TEST(InputBindings, ShippedDefaultsFlyThePlaneFromTheKeyboard) {
-  const BindingsParse p = ParseBindings(engine::backend::DefaultBindingsText(), "defaults");
+  const BindingsParse p = ParseBindings(engine::DefaultBindingsText(), "defaults");
   struct Case {
     KeyCode key;
     const char* name;
@@ -226,7 +227,7 @@ TEST(InputBindings, TheShippedFileParsesCleanlyAndMatchesTheBuiltInDefaults) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const BindingsParse shipped = ParseBindings(text, "bindings.txt");
   EXPECT_TRUE(shipped.errors.empty()) << shipped.errors.front();
-  const BindingsParse builtIn = ParseBindings(engine::backend::DefaultBindingsText(), "defaults");
+  const BindingsParse builtIn = ParseBindings(engine::DefaultBindingsText(), "defaults");
   ASSERT_EQ(shipped.bindings.size(), builtIn.bindings.size());
   for (size_t i = 0; i < shipped.bindings.size(); ++i)
     EXPECT_EQ(shipped.bindings[i].name, builtIn.bindings[i].name);
