@@ -17,8 +17,15 @@ bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeI
 
 }  // namespace
 
+void DesktopControls::KeepCursorFree(const void* owner, bool on) {
+  if (on)
+    keptFree_.insert(owner);
+  else
+    keptFree_.erase(owner);
+}
+
 bool DesktopControls::Playing() const {
-  if (!started_ || engine::Time::timeScale() <= 0) return false;
+  if (!started_ || engine::Time::timeScale() <= 0 || !keptFree_.empty()) return false;
   for (const auto& b : blockers)
     if (Shown(b)) return false;
   return true;

@@ -9,6 +9,7 @@
 // the UI: the mouse buttons hold none of their bound names then. The platform's
 // fire button reads as `fireAs` (the name the scene's gun fires on) while this
 // component runs. Phones have none of this.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ class DesktopControls : public engine::Component {
 
   bool captured() const { return captured_; }
 
+  // A screen that needs the pointer while it shows (the settings panel, made at
+  // run time, so no scene can list it as a blocker) keeps the cursor free until it
+  // lets go.
+  static void KeepCursorFree(const void* owner, bool on);
+
   void Start() override;
   void Update() override;
   void OnDisable() override;
@@ -40,6 +46,7 @@ class DesktopControls : public engine::Component {
  private:
   bool Playing() const;
   void Capture(bool on);
+  static inline std::set<const void*> keptFree_;
   bool captured_ = false;
   bool wasPlaying_ = false;
   bool letGo_ = false;

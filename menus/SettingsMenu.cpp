@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/DesktopControls.h"
 #include "menus/SettingsApplier.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -78,7 +79,13 @@ void SettingsMenu::Awake() {
   Range(effectsSlider, 0, 1);
 }
 
-void SettingsMenu::OnEnable() { Refresh(); }
+void SettingsMenu::OnEnable() {
+  // Over a pause that has not frozen yet the level still runs: the mouse stays free.
+  DesktopControls::KeepCursorFree(this, true);
+  Refresh();
+}
+
+void SettingsMenu::OnDisable() { DesktopControls::KeepCursorFree(this, false); }
 
 void SettingsMenu::Refresh() {
   const float look = PlayerSettings::LookSensitivity();

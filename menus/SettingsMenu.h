@@ -42,6 +42,7 @@ class SettingsMenu : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   // Escape goes back, like the Back button. After every Update, so the key cannot
   // also reach the screen the panel uncovers.
   void LateUpdate() override;
