@@ -155,11 +155,15 @@ void CheckScenarioNames(const Scenario& s) {
           continue;
         }
         if (staticFits) continue;
-        fail("call: " + qualified + " takes " +
-             (cop->arg == engine::ArgKind::None
-                  ? std::string("no argument")
-                  : std::string("one argument (") + engine::ArgKindName(cop->arg) + ")") +
-             ", found " + std::to_string(nargs));
+        // Both overloads when the name is bound with and without an argument.
+        const engine::OpInfo* without = t->FindOp(op, false);
+        const engine::OpInfo* with = t->FindOp(op, true);
+        std::string takes;
+        if (without->arg == engine::ArgKind::None) takes = "no argument";
+        if (with->arg != engine::ArgKind::None)
+          takes += (takes.empty() ? "" : " or ") + std::string("one argument (") +
+                   engine::ArgKindName(with->arg) + ")";
+        fail("call: " + qualified + " takes " + takes + ", found " + std::to_string(nargs));
       }
       if (sop) {
         if (staticFits) continue;
@@ -404,7 +408,9 @@ void ScenarioRunner::Call(const ScenarioCommand& c) {
   auto [type, op] = SplitQualified(qualified);
   const size_t nargs = c.args.size() - 1;
   const engine::TypeInfo* t = r.FindType(type);
-  const engine::OpInfo* cop = t && t->isComponent ? t->FindOp(op) : nullptr;
+  // One name may be bound with and without an argument: the overload that takes
+  // as many arguments as the line gives, like the file check.
+  const engine::OpInfo* cop = t && t->isComponent ? t->FindOp(op, nargs == 1) : nullptr;
   const bool componentFits = cop && (cop->arg == engine::ArgKind::None ? nargs == 0 : nargs == 1);
   if (componentFits) {
     if (engine::Component* comp = engine::FindObjectOfTypeName(type)) {

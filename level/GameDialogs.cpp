@@ -167,8 +167,9 @@ void GameDialogs::Btn_Next() {
     return;
   }
   const int c = PlayerPrefs::GetInt(keys::CurrentLevel);
-  GlobalScripts::CurrLevelIndex += 1;
-  // The stored level may be anything; the largest one stays where it is rather than wrap.
+  // The stored level and the index may be anything (a scenario or a bound call can
+  // set them); the largest one stays where it is rather than wrap.
+  if (GlobalScripts::CurrLevelIndex < INT_MAX) GlobalScripts::CurrLevelIndex += 1;
   PlayerPrefs::SetInt(keys::CurrentLevel, c < INT_MAX ? c + 1 : c);
   PlayerPrefs::Save();
   engine::SceneManager::LoadScene("GamePlay 7");
@@ -205,7 +206,8 @@ void GameDialogs::NextInSharedScene() {
     engine::SceneManager::LoadScene("Mission " + std::to_string(index / kLevelsPerMission + 1));
     return;
   }
-  GlobalScripts::CurrLevelIndex = index + 1;
+  // The largest index stays where it is rather than wrap.
+  GlobalScripts::CurrLevelIndex = index < INT_MAX ? index + 1 : index;
   engine::SceneManager::LoadScene(kSharedLevelScene);
 }
 

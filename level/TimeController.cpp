@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/ui/Text.h"
 #include "state/GlobalScripts.h"
+#include "state/Keys.h"
 
 namespace ironvale {
 
@@ -52,6 +53,9 @@ void TimeController::Update() {
     if (engine::Transform* banner = TimeUptext->transform()->parent())
       banner->gameObject()->SetActive(true);
     TimeUptext->text = "Time's Up You Are Late ";
+    // The level is over by time-up: it shows the failure dialog, which leaves the key
+    // alone (deaths and empty magazines go there too), so the clock clears it here.
+    engine::PlayerPrefs::SetInt(keys::InventoryStoredToLoad, 0);
     if (GameManager1::instance)
       GameManager1::instance->OnFailAfter(0);  // the failure dialog opens on the next update
     else

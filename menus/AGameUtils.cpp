@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PathSafety.h"
+#include "platform/net/FileFetch.h"
 #include "state/Keys.h"
 
 namespace ironvale {
@@ -94,7 +95,7 @@ bool AGameUtils::ReadTextFile(const std::string& path, std::string& text) {
                        engine::log::Printable(path));
     return false;
   }
-  text = content.str();
+  text = engine::TextFromFileBytes(content.str());
   return true;
 }
 

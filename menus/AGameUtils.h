@@ -39,8 +39,9 @@ class AGameUtils {
   // refusal is logged once.
   static std::string StreamingFilePath(const std::string& fileName, bool* refusalLogged = nullptr);
 
-  // Reads a whole text file at once (the desktop path of the privacy text). False,
-  // with "filenotfound" + the reason in the log, when it cannot be read.
+  // Reads a whole text file at once (the desktop path of the privacy text), a leading
+  // UTF-8 byte-order mark dropped as on the fetch path. False, with "filenotfound" +
+  // the reason in the log, when it cannot be read.
   static bool ReadTextFile(const std::string& path, std::string& text);
 
   // A file path as a picture location: "file:///" + path, except on android where

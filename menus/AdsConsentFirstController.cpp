@@ -44,19 +44,40 @@ void AdsConsentFirstController::LoadSplash() {
 void AdsConsentFirstController::LoadFirstConsent() {
   UserSplash->SetActive(false);
   imagePath1 = Location("ConsentS1.jpg");
-  if (imagePath1.empty()) return;  // the unticked panel stays hidden, as for a missing picture
+  if (imagePath1.empty()) {  // refused "GameId": as a missing picture
+    FirstConsentMissing();
+    return;
+  }
   engine::StartPictureLoad(*this, imagePath1, consentad_untickpanel,
                            [this](const engine::PictureLoadResult& r) {
+                             if (!r.ok) {
+                               FirstConsentMissing();
+                               return;
+                             }
                              // Not after OK: the answer may have come before the picture.
-                             if (r.ok && PlayerPrefs::GetInt(keys::ConsentAd, 0) == 0)
+                             if (PlayerPrefs::GetInt(keys::ConsentAd, 0) == 0)
                                consentad_untickpanel->SetActive(true);
                            });
 }
 
 void AdsConsentFirstController::LoadSecondConsent() {
   imagePath2 = Location("ConsentS2.jpg");
-  if (imagePath2.empty()) return;
-  engine::StartPictureLoad(*this, imagePath2, consenttad_tickpanel);
+  if (imagePath2.empty()) {
+    if (tickPlainLook) tickPlainLook->SetActive(true);
+    return;
+  }
+  engine::StartPictureLoad(*this, imagePath2, consenttad_tickpanel,
+                           [this](const engine::PictureLoadResult& r) {
+                             if (!r.ok && tickPlainLook) tickPlainLook->SetActive(true);
+                           });
+}
+
+// Without its picture the unticked panel shows its drawn stand-in, so the player
+// can still agree. A scene without one keeps the panel hidden, as before.
+void AdsConsentFirstController::FirstConsentMissing() {
+  if (!untickPlainLook) return;
+  untickPlainLook->SetActive(true);
+  if (PlayerPrefs::GetInt(keys::ConsentAd, 0) == 0) consentad_untickpanel->SetActive(true);
 }
 
 void AdsConsentFirstController::On_tickbutton() {
@@ -88,7 +109,7 @@ engine::Routine AdsConsentFirstController::WaitForMainMenu() {
     OrvellaAds::Instance()->ShowBigBannerTopLeft();
   } catch (...) {
     // No facade in the scene, or the SDK refused: the splash goes on regardless.
-    engine::Debug::LogError("Pre Splash Screen Fail ShowBigBannerTopLeft");
+    engine::Debug::Log("Pre Splash Screen Fail ShowBigBannerTopLeft");
   }
   co_await engine::WaitForSeconds(kSplashSeconds);
   engine::SceneManager::LoadScene(kMainMenuIndex);

@@ -21,6 +21,12 @@ class AdsConsentFirstController : public engine::Component {
   engine::Ref<engine::GameObject> consentad_untickpanel;  // receives "ConsentS1.jpg"
   engine::Ref<engine::GameObject> consenttad_tickpanel;   // receives "ConsentS2.jpg"
   engine::Ref<engine::GameObject> UserSplash;             // receives "UserSplash.jpg"
+  // Optional: a drawn stand-in for each consent picture (its text, tick box and OK
+  // button), shown in its panel when the picture does not load. The panels' own
+  // buttons are clear areas over the controls the pictures draw; without a picture
+  // they could not be seen and the player could never agree and go on.
+  engine::Ref<engine::GameObject> untickPlainLook;
+  engine::Ref<engine::GameObject> tickPlainLook;
   std::string imagePath1;  // code-set: location of the first consent picture
   std::string imagePath2;  // code-set: the splash's, then the second consent picture's
 
@@ -40,6 +46,7 @@ class AdsConsentFirstController : public engine::Component {
   void LoadSplash();
   void LoadFirstConsent();
   void LoadSecondConsent();
+  void FirstConsentMissing();
   // The picture location of a streaming file; empty when "GameId" is refused.
   std::string Location(const std::string& fileName);
   bool refusalLogged_ = false;

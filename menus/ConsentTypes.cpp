@@ -16,6 +16,8 @@ void ReflectConsent(engine::TypeBuilder<AdsConsentFirstController>& t) {
   t.Field("consentad_untickpanel", &C::consentad_untickpanel)
       .Field("consenttad_tickpanel", &C::consenttad_tickpanel)
       .Field("UserSplash", &C::UserSplash)
+      .Field("untickPlainLook", &C::untickPlainLook)
+      .Field("tickPlainLook", &C::tickPlainLook)
       .Field("imagePath1", &C::imagePath1, engine::kCodeSet)
       .Field("imagePath2", &C::imagePath2, engine::kCodeSet)
       .Op("On_tickbutton", &C::On_tickbutton)

@@ -56,9 +56,16 @@ void HorseSelection::ShowID(int ID) {
     engine::Debug::LogError(name() + ": HorseSelection has no entries in GOList to show");
     return;
   }
-  // The buttons step one past either end; a bound call may pass any index, so the
-  // wrap is a full modulo (the same as one step for -1 and count).
-  const int n = ((ID % count) + count) % count;
+  // The buttons step one past either end: one past the last shows the first, and
+  // anything below 0 shows the last. A bound call may pass more than one past the
+  // end; that wraps round by modulo.
+  int n = ID;
+  if (n == count)
+    n = 0;
+  else if (n < 0)
+    n = count - 1;
+  else if (n > count)
+    n %= count;
   if (_currentID >= 0 && _currentID < count) SetEntryActive(GOList[_currentID], false);
   _currentID = n;
   if (n <= levelOpen) {

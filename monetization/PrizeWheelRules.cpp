@@ -1,6 +1,7 @@
 #include "monetization/PrizeWheelRules.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "monetization/Coins_manager.h"
 #include "monetization/CustomAnalytics.h"
@@ -57,6 +58,23 @@ void PrizeWheelRules::GameReset(MiniGame_Controller&) {
   engine::sdk::AdSdk::LoadRewarded(RewardedVideo::RewardNo);
   Debug::Log("Reload RewardedVideo Reset Game ");
   if (engine::Button* b = rv->FreeTurnButton.get()) b->interactable = false;
+  ReportFreeTurn();
+}
+
+namespace {
+// The frame of the engine's last free-turn report.
+struct FreeTurnReported final : engine::EngineModule {
+  int frame = -1;
+};
+}  // namespace
+
+void PrizeWheelRules::ReportFreeTurn() {
+  if (engine::Engine* e = engine::Engine::CurrentOrNull()) {
+    auto* last = e->GetModule<FreeTurnReported>();
+    if (!last) last = e->AddModule(std::make_unique<FreeTurnReported>());
+    if (last->frame == e->time().frameCount) return;
+    last->frame = e->time().frameCount;
+  }
   CustomAnalytics::logLevelStarted("Spin", "GetFreeTurn");
 }
 

@@ -17,6 +17,11 @@ class PrizeWheelRules : public engine::minigames::MiniGameHooks {
 
   // The one set the game installs.
   static PrizeWheelRules& Get();
+
+  // Reports "Spin", "GetFreeTurn" once per frame. The scene's free-turn button
+  // resets the wheel's tries and the shown game together, and each reset reports
+  // the free turn: one press is one report.
+  static void ReportFreeTurn();
 };
 
 }  // namespace ironvale

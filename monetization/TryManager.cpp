@@ -1,6 +1,6 @@
 #include "monetization/TryManager.h"
 
-#include "monetization/CustomAnalytics.h"
+#include "monetization/PrizeWheelRules.h"
 
 namespace ironvale {
 
@@ -22,7 +22,7 @@ void TryManager::BoolTrue() {
 
 void TryManager::ResetTries() {
   Tries = IntialTries;
-  CustomAnalytics::logLevelStarted("Spin", "GetFreeTurn");
+  PrizeWheelRules::ReportFreeTurn();
 }
 
 }  // namespace ironvale

@@ -108,7 +108,10 @@ void Engine::Frame(double unscaledDt) {
   time_.unscaledTime += dtU;
   time_.frameCount += 1;
   scheduler_.BeginFrame();
-  // (3) physics steps of scaled time, as many as have accumulated
+  // (3) start, ahead of the physics steps: whatever was enabled since the last
+  // updates (or came with a new scene) has started before its first FixedUpdate.
+  RunStarts();
+  // (4) physics steps of scaled time, as many as have accumulated
   fixedAccumulator_ += time_.deltaTime;
   const double step = time_.fixedDeltaTime;
   if (fixedAccumulator_ >= step - 1e-9) {
@@ -118,15 +121,15 @@ void Engine::Frame(double unscaledDt) {
       fixedAccumulator_ -= step;
       time_.deltaTime = time_.fixedDeltaTime;
       time_.fixedTime += step;
+      RunStarts();  // what the step before enabled joins this one
       RunList<&Component::FixedUpdate>(1, "FixedUpdate");
       ForEachModule([&](EngineModule& m) { m.PhysicsStep(time_.fixedDeltaTime); });
     }
     time_.inFixedStep = false;
     time_.deltaTime = frameDt;
   }
-  // (4) start
+  // (5) frame updates, after starting what the last physics step enabled
   RunStarts();
-  // (5) frame updates
   ForEachModule([&](EngineModule& m) { m.BeforeUpdate(); });
   RunList<&Component::Update>(0, "Update");
   // (6) delayed calls and routines that are due

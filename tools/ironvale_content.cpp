@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
     if (ironvale::StringCipher::Decrypt(output, passphrase) != *input)
       return Fail("the input is not valid UTF-8 text");
   } else {
-    output = ironvale::StringCipher::Decrypt(*input, passphrase);
-    if (output.empty())
+    // An encrypted empty text is a text like any other: only a failure exits with 1.
+    if (!ironvale::StringCipher::TryDecrypt(*input, passphrase, output))
       return Fail("the text does not decrypt (wrong pass phrase, or not an encrypted text)",
                   kDecryptFailed);
   }

@@ -84,6 +84,17 @@ struct FileFetch::Impl {
 
 FileFetch::~FileFetch() = default;
 
+std::string TextFromFileBytes(std::string_view bytes) {
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes.remove_prefix(kUtf8Bom.size());
+  return std::string(bytes);
+}
+
+std::string FileFetch::text() const {
+  return TextFromFileBytes(
+      std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()));
+}
+
 bool FileFetch::ResolveLocation(const std::string& location, std::string& path,
                                 std::string& error) {
   path.clear();

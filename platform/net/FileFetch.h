@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Routine.h"
@@ -42,7 +43,8 @@ class FileFetch {
   const std::string& error() const { return error_; }
   // The file's content once done without error (empty before).
   const std::vector<unsigned char>& bytes() const { return bytes_; }
-  std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
+  // The content read as UTF-8 text (see TextFromFileBytes).
+  std::string text() const;
   // Done-ness as an engine async operation (co_await-able from a routine).
   std::shared_ptr<AsyncOperation> operation() const { return op_; }
 
@@ -67,6 +69,12 @@ class FileFetch {
   std::shared_ptr<AsyncOperation> op_ = std::make_shared<AsyncOperation>();
   std::unique_ptr<Impl> impl_;
 };
+
+// A file's bytes read as UTF-8 text: a leading byte-order mark (EF BB BF) is not
+// part of the text and is dropped; everything else is kept as it is. Every read of
+// a shipped file as text goes through this, so an editor that saves with a mark
+// does not change what the game sees.
+std::string TextFromFileBytes(std::string_view bytes);
 
 // co_await fetch: resumes once the fetch is done.
 inline WaitForAsync operator co_await(const std::shared_ptr<FileFetch>& f) {

@@ -953,6 +953,14 @@ void ForComponents(Engine& e, Collider* self, const char* callback, F&& fn) {
     if (Component* c = r.get()) e.SafeCall(c, callback, [&] { fn(c); });
 }
 
+// Whether the collider is carried by something that moves: a rigid body or a
+// character controller on its object or on an ancestor (the body whose compound
+// it belongs to). Two colliders of which neither moves are scenery resting
+// against each other and report nothing.
+bool Moves(const Collider* c) {
+  return c->attachedRigidbody() || c->GetComponentInParent<CharacterController>();
+}
+
 }  // namespace
 
 void PhysicsModule::PhysicsStep(float /*dt*/) {
@@ -961,7 +969,9 @@ void PhysicsModule::PhysicsStep(float /*dt*/) {
   for (auto [a, b] : Physics::BroadPhasePairs()) {
     if (a->gameObject() == b->gameObject()) continue;
     bool trigger = a->isTrigger || b->isTrigger;
-    if (!trigger) {
+    if (trigger) {
+      if (!Moves(a) && !Moves(b)) continue;
+    } else {
       Rigidbody* ra = a->attachedRigidbody();
       Rigidbody* rb = b->attachedRigidbody();
       if (ra == rb) continue;  // parts of one body never collide

@@ -167,8 +167,9 @@ class Terrain : public Collider {
   }
 };
 
-// Recorded flags only: nothing is simulated. A non-kinematic body makes its
-// colliders report collision start.
+// Recorded flags only: nothing is simulated. Any body makes its colliders (its
+// own and its children's) meet trigger volumes; a non-kinematic one also makes
+// them report collision start.
 class Rigidbody : public Component {
  public:
   bool isKinematic = false;
@@ -182,7 +183,8 @@ enum CollisionFlags : int {
   kCollidedBelow = 4
 };
 
-// An upright capsule moved by Move; it is also a collider (triggers see it).
+// An upright capsule moved by Move; it is also a collider (triggers see it). Like
+// a body, it makes the other colliders of its object and children meet triggers.
 class CharacterController : public Collider {
  public:
   float height = 2.0f;
@@ -257,7 +259,8 @@ class Physics {
   static std::vector<std::pair<Collider*, Collider*>> BroadPhasePairs();
 };
 
-// Each physics step: trigger enter/leave and collision start.
+// Each physics step: trigger enter/leave and collision start, for pairs in which
+// at least one side moves (carried by a rigid body or a character controller).
 class PhysicsModule : public EngineModule {
  public:
   void OnInstalled(Engine& e) override { engine_ = &e; }

@@ -20,7 +20,11 @@ struct PushState {
   DependencyStatus status = DependencyStatus::Available;
   std::vector<Subscriber> subscribers;
   int nextId = 1;
-  unsigned generation = 0;  // bumped by Reset, so checks asked before it never complete
+  unsigned generation = 0;
+  // Messages that came while nothing listened (the launch notification arrives
+  // before the first scene has subscribed, a message between two scenes finds
+  // neither), kept for the next message handler, oldest first.
+  std::vector<PushMessage> held;  // bumped by Reset, so checks asked before it never complete
 };
 
 PushState& State() {
@@ -28,7 +32,21 @@ PushState& State() {
   return s;
 }
 
-// Completes dependency checks in a frame after the one that asked for them.
+bool AnyMessageHandler() {
+  return std::any_of(State().subscribers.begin(), State().subscribers.end(),
+                     [](const Subscriber& s) { return bool(s.onMessage); });
+}
+
+// Hands the waiting messages, oldest first, to the message handlers there are.
+void DeliverHeld() {
+  if (State().held.empty() || !AnyMessageHandler()) return;
+  std::vector<PushMessage> held;
+  held.swap(State().held);
+  for (const PushMessage& m : held) PushMessaging::Deliver(m);
+}
+
+// Completes dependency checks in a frame after the one that asked for them, then
+// hands on the messages that waited for a handler.
 class PushMessagingModule final : public EngineModule {
  public:
   void OnInstalled(Engine& e) override { engine_ = &e; }
@@ -36,6 +54,12 @@ class PushMessagingModule final : public EngineModule {
     pending_.push_back({engine_->time().frameCount, State().generation, std::move(done)});
   }
   void BeforeUpdate() override {
+    RunChecks();
+    DeliverHeld();
+  }
+
+ private:
+  void RunChecks() {
     if (pending_.empty()) return;
     const int frame = engine_->time().frameCount;
     std::vector<Pending> due;
@@ -55,7 +79,6 @@ class PushMessagingModule final : public EngineModule {
     }
   }
 
- private:
   struct Pending {
     int frame;
     unsigned generation;
@@ -120,7 +143,15 @@ int PushMessaging::SubscribeMessageReceived(MessageHandler handler) {
   s.id = State().nextId++;
   s.onMessage = std::move(handler);
   State().subscribers.push_back(std::move(s));
-  return State().subscribers.back().id;
+  const int id = State().subscribers.back().id;
+  // Waiting messages go out at the start of the next update step, once the
+  // subscriber has finished setting up; with no running engine, at once.
+  if (Engine* e = Engine::CurrentOrNull()) {
+    if (!e->GetModule<PushMessagingModule>()) e->AddModule(std::make_unique<PushMessagingModule>());
+  } else {
+    DeliverHeld();
+  }
+  return id;
 }
 
 void PushMessaging::Unsubscribe(int id) {
@@ -129,12 +160,17 @@ void PushMessaging::Unsubscribe(int id) {
 }
 
 size_t PushMessaging::SubscriberCount() { return State().subscribers.size(); }
+size_t PushMessaging::HeldCount() { return State().held.size(); }
 
 void PushMessaging::Deliver(const PushMessage& message) {
-  const bool any = std::any_of(State().subscribers.begin(), State().subscribers.end(),
-                               [](const Subscriber& s) { return bool(s.onMessage); });
-  if (!any) {
-    log::Info("Push messaging: message ignored, nothing subscribed");
+  if (!AnyMessageHandler()) {
+    std::vector<PushMessage>& held = State().held;
+    if (held.size() >= PushMessaging::kHeldMessages) {
+      held.erase(held.begin());
+      log::Info("Push messaging: oldest waiting message dropped");
+    }
+    held.push_back(message);
+    log::Info("Push messaging: message kept until something subscribes");
     return;
   }
   Notify([&](Subscriber& s) {
@@ -175,6 +211,7 @@ void PushMessaging::DeliverToken(const std::string& token) {
 void PushMessaging::Reset() {
   PushState& s = State();
   s.subscribers.clear();
+  s.held.clear();
   s.status = DependencyStatus::Available;
   s.generation++;
 }

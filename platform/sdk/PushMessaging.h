@@ -4,7 +4,11 @@
 //
 // Desktop and headless runs have no push service; messages and tokens are fed in
 // by the scenario runner, tools or tests through Deliver / DeliverToken, on the
-// main thread, and reach the subscribed handlers at once. The dependency check
+// main thread, and reach the subscribed handlers at once. A message that finds no
+// message handler waits (up to kHeldMessages, oldest dropped first) and goes to
+// the handlers at the start of the first update step after one subscribed (at
+// once without a running engine), as a device client keeps the notification
+// that opened the app until the game listens. The dependency check
 // always completes in a later frame than the one that asked, like the device
 // service it stands in for.
 #include <functional>
@@ -48,8 +52,10 @@ class PushMessaging {
   static int SubscribeMessageReceived(MessageHandler handler);
   static void Unsubscribe(int id);
   static size_t SubscriberCount();
+  static constexpr size_t kHeldMessages = 8;
+  static size_t HeldCount();
 
-  // Feeds a message to the subscribed handlers, in subscription order.
+  // Feeds a message to the subscribed handlers, in subscription order, or holds it.
   static void Deliver(const PushMessage& message);
   static void Deliver(const std::string& from, bool opened,
                       std::vector<std::pair<std::string, std::string>> data);
@@ -57,7 +63,8 @@ class PushMessaging {
   static void DeliverValues(const std::string& from, bool opened, std::vector<std::string> values);
   static void DeliverToken(const std::string& token);
 
-  // Drops every subscription and pending check, status back to Available (tests).
+  // Drops every subscription, held message and pending check, status back to
+  // Available (tests).
   static void Reset();
 };
 

@@ -65,6 +65,12 @@ struct ScenarioProbe : engine::Component {
   void Bump() { ++value; }
   void QuitGame() { engine::Application::Quit(); }
   void SlowDown() { engine::Time::SetTimeScale(0.25f); }
+  // One name bound with and without an argument, in both binding orders.
+  std::vector<std::string> marks;
+  void Mark() { marks.push_back("Mark()"); }
+  void Mark(int n) { marks.push_back("Mark(" + std::to_string(n) + ")"); }
+  void Tag() { marks.push_back("Tag()"); }
+  void Tag(std::string s) { marks.push_back("Tag(" + s + ")"); }
 };
 
 void ReflectProbe(engine::TypeBuilder<ScenarioProbe>& t) {
@@ -75,7 +81,11 @@ void ReflectProbe(engine::TypeBuilder<ScenarioProbe>& t) {
       .Op("Add", &ScenarioProbe::Add)
       .Op("Bump", &ScenarioProbe::Bump)
       .Op("QuitGame", &ScenarioProbe::QuitGame)
-      .Op("SlowDown", &ScenarioProbe::SlowDown);
+      .Op("SlowDown", &ScenarioProbe::SlowDown)
+      .Op("Mark", static_cast<void (ScenarioProbe::*)()>(&ScenarioProbe::Mark))
+      .Op("Mark", static_cast<void (ScenarioProbe::*)(int)>(&ScenarioProbe::Mark))
+      .Op("Tag", static_cast<void (ScenarioProbe::*)(std::string)>(&ScenarioProbe::Tag))
+      .Op("Tag", static_cast<void (ScenarioProbe::*)()>(&ScenarioProbe::Tag));
 }
 
 void RegisterProbe() {
@@ -196,6 +206,27 @@ TEST_F(ScenarioRun, CallReachesComponentOperationsAndStaticOperationsByArity) {
   ASSERT_TRUE(out.passed()) << out.message;
   EXPECT_EQ(ProbeState::calls, (std::vector<std::string>{"Note()", "Note(a b,3)"}));
   EXPECT_TRUE(te_->log().Has("ProbeState.Throw failed: boom"));
+}
+
+TEST_F(ScenarioRun, CallReachesTheOverloadThatTakesAsManyArgumentsAsGiven) {
+  auto out = Run("start $SCENE\n"
+                 "call ScenarioProbe.Mark 3\n"
+                 "call ScenarioProbe.Mark\n"
+                 "call ScenarioProbe.Tag\n"
+                 "call ScenarioProbe.Tag \"a b\"\n");
+  ASSERT_TRUE(out.passed()) << out.message;
+  EXPECT_EQ(Probe()->marks, (std::vector<std::string>{"Mark(3)", "Mark()", "Tag()", "Tag(a b)"}));
+}
+
+TEST_F(ScenarioRun, AnOverloadedOperationStillNeedsAnActiveComponent) {
+  for (const char* line : {"call ScenarioProbe.Mark", "call ScenarioProbe.Mark 3"}) {
+    Fresh();
+    auto out = Run(std::string(line) + "\n");
+    EXPECT_EQ(out.exitCode, 1) << line;
+    EXPECT_EQ(out.message,
+              "t.scn:1: expected an active ScenarioProbe in the scene for ScenarioProbe.Mark, "
+              "found none");
+  }
 }
 
 TEST_F(ScenarioRun, TheEndOfTheScriptQuitsAndSavesTheStore) {
@@ -346,6 +377,11 @@ TEST_F(ScenarioRun, UnknownNamesAreRefusedBeforeAnythingRuns) {
                 "t.scn:3: call: ScenarioProbe.Add: expected an int, found \"x\""},
            Case{"call ScenarioProbe.Bump 1",
                 "t.scn:3: call: ScenarioProbe.Bump takes no argument, found 1"},
+           Case{"call ScenarioProbe.Mark 1 2",
+                "t.scn:3: call: ScenarioProbe.Mark takes no argument or one argument "
+                "(an int), found 2"},
+           Case{"call ScenarioProbe.Mark x",
+                "t.scn:3: call: ScenarioProbe.Mark: expected an int, found \"x\""},
            Case{"call ProbeState.Note 1",
                 "t.scn:3: call: ProbeState.Note takes 0 or 2 argument(s), found 1"},
            Case{"static set ProbeState.nothing 1",

@@ -96,6 +96,39 @@ TEST_F(ContentTool, AFailedDecryptionExitsWithOneAndWritesNothing) {
   }
 }
 
+// An encrypted empty text is not a failure: it decrypts to nothing, exit 0, through
+// a file and through standard output alike. The same text with one ciphertext byte
+// changed does not decrypt.
+TEST_F(ContentTool, AnEncryptedEmptyTextDecryptsToNothing) {
+  const std::string empty = ironvale::StringCipher::Encrypt("", kPass);
+  ASSERT_FALSE(empty.empty());
+  std::string damaged = empty;
+  damaged[damaged.size() - 6] = damaged[damaged.size() - 6] == 'A' ? 'B' : 'A';  // last block
+  Write("empty.enc", empty);
+  Write("damaged.enc", damaged);
+  struct Case {
+    const char* in;
+    int exitCode;
+  } cases[] = {{"empty.enc", 0}, {"damaged.enc", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    Write("out.txt", "kept");
+    Result f = Run(
+        {"decrypt", "--passphrase-file", passFile_.string(), "--in", P(c.in), "--out", P("out.txt")});
+    EXPECT_EQ(f.exitCode, c.exitCode) << f.err;
+    EXPECT_EQ(ReadFile(P("out.txt")), c.exitCode == 0 ? "" : "kept");
+    Result s = Run({"decrypt", "--passphrase-file", passFile_.string()}, P(c.in));
+    EXPECT_EQ(s.exitCode, c.exitCode) << s.err;
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(s.err.find("does not decrypt") != std::string::npos, c.exitCode == 1) << s.err;
+  }
+  // The game's decryption agrees: an empty text, not a failure.
+  std::string plain = "x";
+  EXPECT_TRUE(ironvale::StringCipher::TryDecrypt(empty, kPass, plain));
+  EXPECT_EQ(plain, "");
+  EXPECT_FALSE(ironvale::StringCipher::TryDecrypt(damaged, kPass, plain));
+}
+
 TEST_F(ContentTool, UsageAndFileErrorsExitWithTwo) {
   Write("empty.txt", "");
   Write("emptypass.txt", "\n");

@@ -14,6 +14,7 @@
 #include "platform/Transform.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/ui/UiModule.h"
+#include "tests/support/LogFaults.h"
 #include "tests/support/TestEngine.h"
 
 using engine::KeyCode;
@@ -130,7 +131,7 @@ TEST_P(DressedScenes, ThePropSpinsAndTheReadoutWaitsForTheDeveloperKey) {
   EXPECT_NE(ReadoutText(), "");
   Press(KeyCode::F3);
   EXPECT_FALSE(readout->activeInHierarchy());
-  EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
+  EXPECT_TRUE(testing_support::Faults(te.log()).empty()) << ::testing::PrintToString(testing_support::Faults(te.log()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DressedScenes,

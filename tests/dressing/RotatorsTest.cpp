@@ -212,6 +212,22 @@ TEST_F(Rotators, RotatorSwitchedOnAndOffByItsFlag) {
   ExpectTurn(r, 5, 0.02, kNone, 0);
 }
 
+// A Rotator that comes with a scene starts before the scene's first physics step
+// and turns in it.
+TEST_F(Rotators, RotatorFromASceneTurnsInItsFirstPhysicsStep) {
+  ASSERT_TRUE(te->LoadSceneNow(
+      (testing_support::FixturesDir() / "dressing" / "rotator.json").string()))
+      << ::testing::PrintToString(te.log().Errors());
+  engine::GameObject* prop = te.Object("Prop");
+  ASSERT_NE(prop, nullptr);
+  const Quaternion placed = prop->transform()->localRotation();
+  te.Frames(1, 0.02);
+  EXPECT_TRUE(SameTurn(prop->transform()->localRotation(), placed * Quaternion::AngleAxis(2, kZ)));
+  te.Frames(1, 0.02);
+  EXPECT_TRUE(SameTurn(prop->transform()->localRotation(), placed * Quaternion::AngleAxis(4, kZ)));
+  EXPECT_TRUE(te.log().Errors().empty());
+}
+
 // ---- the scene-facing fields: names, declaration order, defaults ----
 
 struct FieldsCase {

@@ -102,9 +102,75 @@ TEST_F(Lifecycle, ComponentDisabledBeforeItsFirstFrameStartsWhenEnabled) {
   eng.Frames(2);
   Take();
   r->SetEnabled(true);
-  eng.Frames(1);
-  EXPECT_EQ(Take(), (V{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.OnGUI"}));
+  eng.Frames(1);  // this frame's 1/60 s completes a physics step
+  EXPECT_EQ(Take(),
+            (V{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnGUI"}));
 }
+
+// Start comes before a component's first physics step and its first update, in
+// the first frame (or physics step) that follows its enabling, wherever in the
+// frame it was enabled. Frames of 0.04 s run two physics steps each.
+struct StartCase {
+  const char* name;
+  const char* when;  // where "b" is created: "now" (between frames), "step1", "step2", "update"
+  V frame1, frame2;
+};
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class StartOrder : public Lifecycle, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartOrder, StartPrecedesTheFirstPhysicsStepAndTheFirstUpdate) {
+  struct Spawner : Component {
+    std::string when;
+    int steps = 0, updates = 0;
+    bool spawned = false;
+    void Spawn() {
+      if (spawned) return;
+      spawned = true;
+      GameObject::Create("b")->AddComponent<Recorder>();
+    }
+    void FixedUpdate() override {
+      if (when == "step" + std::to_string(++steps)) Spawn();
+    }
+    void Update() override {
+      if (when == "update" && ++updates == 2) Spawn();  // the first is in the start frame
+    }
+  };
+  const StartCase& c = GetParam();
+  auto* spawner = GameObject::Create("spawner")->AddComponent<Spawner>();
+  spawner->when = c.when;
+  eng.Frames(1, 0.0);  // the spawner starts; no time, no step
+  Take();
+  if (spawner->when == "now") spawner->Spawn();
+  eng.Frames(1, 0.04);
+  EXPECT_EQ(Take(), c.frame1);
+  eng.Frames(1, 0.04);
+  EXPECT_EQ(Take(), c.frame2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartOrder,
+    ::testing::Values(
+        StartCase{"BetweenFrames",
+                  "now",
+                  {"b.Awake", "b.OnEnable", "b.Start", "b.FixedUpdate", "b.FixedUpdate", "b.Update",
+                   "b.LateUpdate", "b.OnGUI"},
+                  {"b.FixedUpdate", "b.FixedUpdate", "b.Update", "b.LateUpdate", "b.OnGUI"}},
+        StartCase{"InTheFirstStep",
+                  "step1",
+                  {"b.Awake", "b.OnEnable", "b.Start", "b.FixedUpdate", "b.Update", "b.LateUpdate",
+                   "b.OnGUI"},
+                  {"b.FixedUpdate", "b.FixedUpdate", "b.Update", "b.LateUpdate", "b.OnGUI"}},
+        StartCase{"InTheLastStep",
+                  "step2",
+                  {"b.Awake", "b.OnEnable", "b.Start", "b.Update", "b.LateUpdate", "b.OnGUI"},
+                  {"b.FixedUpdate", "b.FixedUpdate", "b.Update", "b.LateUpdate", "b.OnGUI"}},
+        StartCase{"InAnUpdate",
+                  "update",
+                  {"b.Awake", "b.OnEnable"},
+                  {"b.Start", "b.FixedUpdate", "b.FixedUpdate", "b.Update", "b.LateUpdate",
+                   "b.OnGUI"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
   auto* go = GameObject::Create("a");

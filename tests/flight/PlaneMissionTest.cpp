@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "state/GlobalScripts.h"
 #include "state/Keys.h"
+#include "tests/support/LogFaults.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(PlaneMission, EveryLevelFliesThePlaneAndCanBeWonAndLost) {
                         {35, 9}, {36, 9}, {37, 10}, {38, 11}, {39, 11}};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
-    const size_t errorsBefore = te.log().Errors().size();
+    const size_t errorsBefore = testing_support::Faults(te.log()).size();
     Open(c.level);
     te.Frames(2);
 
@@ -136,7 +137,7 @@ TEST_F(PlaneMission, EveryLevelFliesThePlaneAndCanBeWonAndLost) {
         armed = armed || w->current() != nullptr;
     EXPECT_TRUE(armed);
 
-    const std::vector<std::string> errors = te.log().Errors();
+    const std::vector<std::string> errors = testing_support::Faults(te.log());
     EXPECT_EQ(errors.size(), errorsBefore) << ::testing::PrintToString(errors);
   }
 }
@@ -314,7 +315,7 @@ TEST_F(PlaneMission, NextGoesToTheMissionsNextLevelAndAfterTheLastToItsSelection
     engine::PlayerPrefs::SetInt(ironvale::keys::LevelOpen, 4);
     Open(c.level);
     te.Frames(40);
-    const size_t errorsBefore = te.log().Errors().size();
+    const size_t errorsBefore = testing_support::Faults(te.log()).size();
     ironvale::GameManager1::instance->OnTapNext();
     te.Frames(3);
     EXPECT_EQ(te->activeScene().name(), c.scene);
@@ -323,7 +324,7 @@ TEST_F(PlaneMission, NextGoesToTheMissionsNextLevelAndAfterTheLastToItsSelection
     // The first mission's progress is not this mission's.
     EXPECT_EQ(engine::PlayerPrefs::GetInt(ironvale::keys::CurrentLevel), 4);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(ironvale::keys::LevelOpen), 4);
-    const std::vector<std::string> errors = te.log().Errors();
+    const std::vector<std::string> errors = testing_support::Faults(te.log());
     EXPECT_EQ(errors.size(), errorsBefore) << ::testing::PrintToString(errors);
     engine::Time::SetTimeScale(1);
   }

@@ -15,6 +15,7 @@
 #include "platform/media/MeshRenderer.h"
 #include "platform/packages/VirtualInput.h"
 #include "state/GlobalScripts.h"
+#include "tests/support/LogFaults.h"
 #include "tests/support/TestEngine.h"
 
 using engine::InputFeed;
@@ -80,7 +81,8 @@ TEST_F(PlaneModel, HasAVisibleBodyAndEveryPartIsBoundToTheControllersAnimators) 
       EXPECT_EQ(p->animator.get(), planeAnimator) << p->name();
   }
   EXPECT_EQ(poses, 16);
-  EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
+  EXPECT_TRUE(testing_support::Faults(te.log()).empty())
+      << ::testing::PrintToString(te.log().Errors());
 }
 
 TEST_F(PlaneModel, EachControlMovesItsPart) {
@@ -134,7 +136,8 @@ TEST_F(PlaneModel, EachControlMovesItsPart) {
     for (const Moved& p : c.parts) EXPECT_NEAR(Turn(Part(p.name), p.axis), p.after, 0.1f) << p.name;
     c.hold(input(), false);
   }
-  EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
+  EXPECT_TRUE(testing_support::Faults(te.log()).empty())
+      << ::testing::PrintToString(te.log().Errors());
 }
 
 TEST_F(PlaneModel, TheCannonsComeOutWithTheWeaponsAndGoBackWhenStowed) {

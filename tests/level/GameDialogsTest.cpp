@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "level/GameDialogs.h"
 #include "level/GameManager1.h"
@@ -179,6 +181,42 @@ INSTANTIATE_TEST_SUITE_P(
       return "Level" + std::to_string(info.param.currentLevel) + "Open" +
              std::to_string(info.param.levelOpen);
     });
+
+// Next at the largest index (and the largest stored level) keeps them there instead
+// of wrapping, in the first mission's scene and in the shared level scene alike.
+TEST_F(GameDialogsScene, NextAtTheLargestIndexStaysThere) {
+  struct Case {
+    const char* scene;
+    int index;
+    int currentLevel;
+    int indexAfter;
+    int currentAfter;
+    const char* loaded;
+  } cases[] = {
+      {"GamePlay 7", INT_MAX - 1, 4, INT_MAX, 5, "GamePlay 7"},
+      {"GamePlay 7", INT_MAX, 4, INT_MAX, 5, "GamePlay 7"},
+      {"GamePlay 7", INT_MAX, INT_MAX, INT_MAX, INT_MAX, "GamePlay 7"},
+      {"GamePlay", INT_MAX - 1, 4, INT_MAX, 4, "GamePlay"},
+      {"GamePlay", INT_MAX, 4, INT_MAX, 4, "GamePlay"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.index) + " " +
+                 std::to_string(c.currentLevel));
+    PlayerPrefs::SetInt(keys::CurrentLevel, c.currentLevel);
+    PlayerPrefs::SetInt(keys::LevelOpen, 4);
+    GlobalScripts::CurrLevelIndex = c.index;
+    ASSERT_TRUE(eng->LoadSceneNow(c.scene));
+    Frames(1);
+    loads.clear();
+    gm()->OnTapNext();
+    EXPECT_EQ(Events("level_started_GamePlay_Next_Level_" + std::to_string(c.index)), 1);
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, c.indexAfter);
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::CurrentLevel), c.currentAfter);
+    Frames(1);
+    EXPECT_EQ(loads, std::vector<std::string>{c.loaded});
+    analytics.events.clear();
+  }
+}
 
 TEST_F(GameDialogsScene, NextLogsTheLevelsItCompares) {
   PlayerPrefs::SetInt(keys::CurrentLevel, 4);

@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/packages/flight/DamageManager.h"
 #include "state/GlobalScripts.h"
+#include "tests/support/LogFaults.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(GamePlayRigs, EachMissionStartsCleanWithItsOwnRig) {
   for (int level : {10, 19, 20, 29, 30, 34, 39}) {
     SCOPED_TRACE("level " + std::to_string(level));
     Load(level);
-    EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
+    EXPECT_TRUE(testing_support::Faults(te.log()).empty()) << ::testing::PrintToString(testing_support::Faults(te.log()));
     const bool plane = level >= 30;
     EXPECT_EQ(Active("VUDAZA PLANE"), plane);
     EXPECT_EQ(Active("vudaza plane main camera parent object"), plane);
@@ -241,7 +242,7 @@ TEST_P(PlaneLevels, EveryObjectiveFallsToThePlayersGunsAndTheLevelIsWon) {
   EXPECT_EQ(tracker->Progress, static_cast<int>(objectives));
   EXPECT_TRUE(success->activeSelf());
   EXPECT_FALSE(Panel("FailedPanel")->activeSelf());
-  EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
+  EXPECT_TRUE(testing_support::Faults(te.log()).empty()) << ::testing::PrintToString(testing_support::Faults(te.log()));
 }
 
 // The first level (gunships only), one with fighters and the longest (fighters and troops).

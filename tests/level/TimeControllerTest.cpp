@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/Text.h"
 #include "state/GlobalScripts.h"
+#include "state/Keys.h"
 #include "tests/level/GameManager1Fixture.h"
 
 namespace {
@@ -97,6 +98,32 @@ TEST_F(TimeControllerScene, FailTimeRestartsTenSecondsAndTimesOutAgain) {
   Frames(1);
   // Asked again; the failure dialog is already open and only reports.
   EXPECT_EQ(Events("level_started_GamePlay_Fail_Level_5"), 2);
+}
+
+// Finishing by time-up clears the key a quit during the level left at 1; a failure
+// by other means (a death, an empty magazine: both call the failure dialog) does not.
+TEST_F(TimeControllerScene, TimeUpClearsTheStoredInventoryKeyOtherFailuresDoNot) {
+  struct Case {
+    const char* what;
+    bool timeUp;  // else the failure dialog is asked for directly
+    int after;
+  } cases[] = {{"time-up", true, 0}, {"death", false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::PlayerPrefs::SetInt(ironvale::keys::InventoryStoredToLoad, 1);
+    LoadAndPlay(4);  // limit 30 s
+    Seconds(20);
+    ASSERT_FALSE(TimeController::isTimeOver);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(ironvale::keys::InventoryStoredToLoad, -1), 1);
+    if (c.timeUp)
+      Seconds(11);
+    else
+      dialogs()->Dia_Failed();
+    Frames(1);
+    EXPECT_EQ(TimeController::isTimeOver, c.timeUp);
+    EXPECT_TRUE(Active("FailedPanel"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(ironvale::keys::InventoryStoredToLoad, -1), c.after);
+  }
 }
 
 TEST_F(TimeControllerScene, ATableWithoutTheSlotIsOneErrorLine) {

@@ -17,6 +17,7 @@
 #include "platform/ui/UiModule.h"
 #include "state/GlobalScripts.h"
 #include "state/Keys.h"
+#include "tests/support/LogFaults.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -120,7 +121,7 @@ TEST_P(WeatherLook, EachWeatherShowsTheSkyAndLightItsSceneGives) {
     EXPECT_NEAR(now.fogDensity, want.fogDensity, 1e-5);
     EXPECT_EQ(now.fog, want.fog);
     EXPECT_NEAR(Vector3::Dot(now.sunForward, want.sunForward), 1.0f, 1e-3) << "sun angle";
-    EXPECT_TRUE(t.log().Errors().empty()) << ::testing::PrintToString(t.log().Errors());
+    EXPECT_TRUE(testing_support::Faults(t.log()).empty()) << ::testing::PrintToString(testing_support::Faults(t.log()));
     seen.push_back(now);
   }
   // Four weathers a player tells apart: sky, sun and ambient light all differ.

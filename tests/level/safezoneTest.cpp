@@ -57,9 +57,11 @@ TEST(SafeZonePhysics, ATriggerEntryReachesTheZone) {
   auto* rock = engine::GameObject::Create("Rock");
   rock->SetTag("Asteroid");
   rock->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+  rock->AddComponent<engine::Rigidbody>()->isKinematic = true;  // flown, so it meets triggers
   rock->transform()->SetPosition({10, 0, 0});
   auto* raider = engine::GameObject::Create("Raider");
   raider->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+  raider->AddComponent<engine::Rigidbody>()->isKinematic = true;
   raider->transform()->SetPosition({-10, 0, 0});
   engine::Ref<engine::GameObject> rockRef(rock);
   te.Frames(3, 0.02);

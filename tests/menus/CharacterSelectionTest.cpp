@@ -98,9 +98,10 @@ TEST_F(HorseSelectionScene, StepsWrapAtBothEnds) {
       {0, "show", 3, 0},
       {0, "show", -1, 2},
       {1, "show", 1, 1},
-      // A bound call may pass any index: it wraps all the way round.
+      // A bound call may pass more than one past the end: that wraps round; any
+      // index below 0 shows the last entry.
       {0, "show", 7, 1},
-      {0, "show", -5, 1},
+      {0, "show", -5, 2},
   };
   Open("Horses");
   for (const StepCase& c : cases) {
@@ -118,6 +119,28 @@ TEST_F(HorseSelectionScene, StepsWrapAtBothEnds) {
     EXPECT_EQ(carousel()->_currentID, c.shown);
     EXPECT_EQ(PlayerPrefs::GetInt(keys::SelectedHorse, -1), c.shown);
     EXPECT_EQ(eng.log().Texts(), std::vector<std::string>{std::to_string(c.shown)});
+  }
+}
+
+struct ShowCase {
+  int argument;
+  int shown;
+};
+
+// Four entries, so that "the last" and "modulo" give different answers for every
+// negative index but -1.
+TEST_F(HorseSelectionScene, BelowZeroShowsTheLastAndOnlyPastTheEndWrapsRound) {
+  const ShowCase cases[] = {{-1, 3}, {-2, 3}, {-5, 3}, {-2147483647 - 1, 3}, {0, 0},
+                            {3, 3},  {4, 0},  {5, 1},  {9, 1},               {2147483647, 3}};
+  Open(extras_test::Fixture("extras_horse_four.json"));
+  for (const ShowCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.argument));
+    carousel()->ShowID(1);
+    carousel()->ShowID(c.argument);
+    EXPECT_EQ(carousel()->_currentID, c.shown);
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::SelectedHorse, -1), c.shown);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(Active("Horse" + std::to_string(i)), i == c.shown) << "Horse" << i;
   }
 }
 

@@ -2,7 +2,11 @@
 // goes on to the main menu 6 s after the start; the banner guard; the pictures.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "menus/AdsConsentFirstController.h"
+#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/sdk/AdSdk.h"
 #include "state/Keys.h"
@@ -146,6 +150,13 @@ TEST_F(ConsentFlow, AFailingBannerIsLoggedAndTheSplashGoesOn) {
   Load(content.dir().string() + "/scenes/consent_noads.json");  // no ads facade
   te().Frames(1);
   EXPECT_EQ(te().log().Count("Pre Splash Screen Fail ShowBigBannerTopLeft"), 1);
+  // An information line like the screen's others: a missing banner is no error.
+  for (const engine::LogLine& line : te().log().Lines()) {
+    if (line.text == "Pre Splash Screen Fail ShowBigBannerTopLeft") {
+      EXPECT_EQ(line.level, engine::LogLevel::Info);
+    }
+  }
+  EXPECT_EQ(te().log().Errors(), std::vector<std::string>{});
   Seconds(6.5);
   EXPECT_EQ(SceneIndex(), 1);
 }

@@ -224,12 +224,11 @@ struct FamilyScreen {
   const char* key;
   const char* log;
   int level7Index;  // what level button 7 stores
-  int backTo;       // the build index Back loads
 };
 const FamilyScreen kFamily[] = {
-    {"Mission 2", keys::Tank2, "Open Truck2 Level: ", 16, 3},
-    {"Mission 3", keys::Tank3, "Open Truck1 Level: ", 26, 3},
-    {"Mission 4", keys::Tank4, "Open Truck1 Level: ", 36, 3},
+    {"Mission 2", keys::Tank2, "Open Truck2 Level: ", 16},
+    {"Mission 3", keys::Tank3, "Open Truck1 Level: ", 26},
+    {"Mission 4", keys::Tank4, "Open Truck1 Level: ", 36},
 };
 
 TEST_F(LevelSelectionScreen, FamilyScreensClampTheirOwnProgressKeyToOneToTen) {
@@ -295,14 +294,17 @@ TEST_F(LevelSelectionScreen, FamilyButtonsCoverTheirMissionsTenIndices) {
   }
 }
 
-TEST_F(LevelSelectionScreen, FamilyBackStepsItsOwnDistanceWithAClick) {
+// Every mission's Back returns to the mode selection (build index 2), wherever the
+// build list puts the screen.
+TEST_F(LevelSelectionScreen, FamilyBackReturnsToTheModeSelectionWithAClick) {
   for (const FamilyScreen& s : kFamily) {
     SCOPED_TRACE(s.scene);
     Open(s.scene);
     ASSERT_TRUE(engine::ui::PressButtonNamed(*eng, "BackButton"));
     EXPECT_EQ(OneShots("Selection"), 1);
     Frames(1);
-    EXPECT_EQ(activeIndex(), s.backTo);
+    EXPECT_EQ(activeIndex(), 2);
+    EXPECT_EQ(eng->activeScene().name(), "ModeSelection");
   }
 }
 

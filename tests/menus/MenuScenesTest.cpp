@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "state/Keys.h"
 #include "tests/menus/MenuTestUtil.h"
+#include "tests/support/LogFaults.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(MenuScenes, EveryMenuSceneRunsWithoutAnErrorLine) {
     eng.log().Clear();
     Open(name);
     Seconds(2);
-    EXPECT_TRUE(eng.log().Errors().empty()) << ::testing::PrintToString(eng.log().Errors());
+    EXPECT_TRUE(testing_support::Faults(eng.log()).empty()) << ::testing::PrintToString(testing_support::Faults(eng.log()));
   }
 }
 
@@ -66,7 +67,7 @@ TEST_F(MenuScenes, EachFirstMissionButtonStoresItsLevelAndItsIndex) {
   }
 }
 
-TEST_F(MenuScenes, EachFamilyButtonStoresItsMissionsIndexAndBackReturnsToTheFirstMission) {
+TEST_F(MenuScenes, EachFamilyButtonStoresItsMissionsIndexAndBackReturnsToTheModeSelection) {
   for (int mission = 2; mission <= 4; ++mission) {
     const std::string scene = "Mission " + std::to_string(mission);
     SCOPED_TRACE(scene);
@@ -79,7 +80,7 @@ TEST_F(MenuScenes, EachFamilyButtonStoresItsMissionsIndexAndBackReturnsToTheFirs
     Open(scene);
     Press("BackButton");
     Frames(1);
-    EXPECT_EQ(eng->activeScene().name(), "Mission 1");
+    EXPECT_EQ(eng->activeScene().name(), "ModeSelection");
   }
 }
 

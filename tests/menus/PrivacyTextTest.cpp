@@ -161,6 +161,49 @@ TEST_F(PrivacyText, TheGetterDecryptsIntoItsStaticAndLoadsTheSplash) {
   }
 }
 
+// An editor may save the Base64 text with a UTF-8 byte-order mark in front; read as
+// text, the mark is gone and the copy decrypts as the plain file does, on both
+// roads (read on desktop, fetched on android) and for both components.
+TEST_F(PrivacyText, AByteOrderMarkBeforeTheTextIsNotPartOfIt) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (auto platform : {engine::RuntimePlatform::Desktop, engine::RuntimePlatform::Android}) {
+    SCOPED_TRACE(engine::PlatformName(platform));
+    WriteText(content.streaming() / "UserContent.txt",
+              bom + ironvale::StringCipher::Encrypt(kPolicy, kPass));
+    ResetRun();
+    Start(platform);
+    Load(1);
+    te().Frames(3);
+    EXPECT_EQ(TextOf("PolicyA"), kPolicy);
+    EXPECT_EQ(TextOf("PolicyB"), kPolicy);
+    auto* getter = Obj("Privacy")->GetComponent<PrivacyTextGetter>();
+    ASSERT_TRUE(engine::CallOperation(*getter, "onloadprivacycontent"));
+    te().Frames(3);
+    EXPECT_EQ(PrivacyTextGetter::privacy_Content, kPolicy);
+    EXPECT_EQ(te().log().Errors(), std::vector<std::string>{});
+  }
+}
+
+// The shipped text, with a mark put in front, still decrypts to the same policy.
+TEST_F(PrivacyText, TheShippedTextWithAByteOrderMarkDecryptsTheSame) {
+  engine::EngineConfig c;  // the source tree's content
+  testing_support::TestEngine shipped(c);
+  const fs::path root = testing_support::SourceContentDir();
+  const std::string pass = AGameUtils::Cipher_Passwords();
+  std::string cipher;
+  ASSERT_TRUE(
+      AGameUtils::ReadTextFile((root / "assets/streaming/UserContent.txt").string(), cipher));
+  const fs::path dir = testing_support::MakeTempDir("bom-policy");
+  WriteText(dir / "UserContent.txt", "\xEF\xBB\xBF" + cipher);
+  std::string marked;
+  ASSERT_TRUE(AGameUtils::ReadTextFile((dir / "UserContent.txt").string(), marked));
+  EXPECT_EQ(marked, cipher);
+  const std::string plain = ironvale::StringCipher::Decrypt(cipher, pass);
+  EXPECT_FALSE(plain.empty());
+  EXPECT_EQ(ironvale::StringCipher::Decrypt(marked, pass), plain);
+  fs::remove_all(dir);
+}
+
 TEST_F(PrivacyText, PrivacyEndLogsAndOnPrivacyClickDoesNothing) {
   Start();
   Load(1);

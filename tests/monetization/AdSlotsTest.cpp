@@ -14,6 +14,7 @@
 #include "platform/sdk/AdSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiModule.h"
+#include "level/GameDialogs.h"
 #include "state/GlobalScripts.h"
 #include "state/Keys.h"
 #include "tests/support/TestEngine.h"
@@ -44,12 +45,34 @@ void Press(testing_support::TestEngine& t, const char* name) {
   ASSERT_TRUE(engine::ui::PressButtonNamed(*t, name)) << name;
 }
 
-// The level scenes set up no ads of their own; a banner left up by the screen
-// before, or shown by a later change, must still find its strip free.
+// A level shows no banner while it waits for Play; the small one comes back when a
+// dialog closes, so its strip must be free during play.
 void PlayWithABanner(testing_support::TestEngine& t) {
   Press(t, "PlayButton");
   t.Frames(60);
   AdSdk::ShowBanner(t->activeScene().buildIndex());
+}
+
+// The pause dialog and its loading cover bring the big banner.
+void Paused(testing_support::TestEngine& t) {
+  Press(t, "PlayButton");
+  t.Frames(60);
+  Press(t, "PauseBtn");
+  t.Frames(10);
+}
+
+// After the break, the pause dialog alone, still with the big banner.
+void PausedAfterTheBreak(testing_support::TestEngine& t) {
+  Paused(t);
+  t.Frames(200);
+}
+
+// The result dialogs bring the big banner too.
+void Won(testing_support::TestEngine& t) {
+  Press(t, "PlayButton");
+  t.Frames(60);
+  ironvale::GameDialogs::instance->Dia_Success();
+  t.Frames(10);
 }
 
 const ScreenState kStates[] = {
@@ -94,6 +117,12 @@ const ScreenState kStates[] = {
     {"first mission level, phone", "GamePlay 7", &PlayWithABanner, true},
     {"level", "GamePlay", &PlayWithABanner},
     {"level, phone", "GamePlay", &PlayWithABanner, true},
+    {"first mission level, paused", "GamePlay 7", &Paused},
+    {"first mission level, paused, phone", "GamePlay 7", &PausedAfterTheBreak, true},
+    {"level, paused", "GamePlay", &PausedAfterTheBreak},
+    {"level, paused, phone", "GamePlay", &Paused, true},
+    {"first mission level, won", "GamePlay 7", &Won},
+    {"level, won, phone", "GamePlay", &Won, true},
 };
 
 bool Overlap(const Rect& a, const Rect& b) {

@@ -52,7 +52,14 @@ TEST_F(Messaging, TheCheckIsAsynchronousAndSubscribesBothHandlersWhenAvailable) 
 
   eng.Frames(1);
   EXPECT_EQ(PushMessaging::SubscriberCount(), 2u);
-  EXPECT_EQ(eng.log().Errors(), Strings{"Push messaging is ready"});
+  // The message that came before the handlers waited for them (the notification
+  // that opened the game comes that early) and follows the readiness line.
+  EXPECT_EQ(eng.log().Errors(),
+            (Strings{"Push messaging is ready", "Received a new message from: early",
+                     "Received a new message Data Value: [https://example.com/early]",
+                     "Received a new message Data Value: https://example.com/early"}));
+  EXPECT_EQ(trace, (Strings{"event Open_Notification_Opened", "event Open_Click",
+                            "opened https://example.com/early"}));
 }
 
 TEST_F(Messaging, UnavailableDependenciesSubscribeNothing) {

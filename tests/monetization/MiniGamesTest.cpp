@@ -178,6 +178,7 @@ WorldWheel MakeWheel(int sectors) {
   WorldWheel w;
   engine::GameObject* root = engine::GameObject::Create("Wheel game");
   engine::GameObject* wheel = engine::GameObject::Create("Wheel", root->transform());
+  wheel->AddComponent<engine::Rigidbody>()->isKinematic = true;  // it turns: its sectors meet the pointer
   for (int j = 0; j < sectors; ++j) {
     engine::GameObject* s =
         engine::GameObject::Create("Sector" + std::to_string(j), wheel->transform());

@@ -109,9 +109,18 @@ TEST_F(Rules, AResetReloadsTheVideoAndSpendsTheFreeTurnButton) {
   EXPECT_FALSE(ButtonOf("FreeTurn")->interactable);
   EXPECT_EQ(Count(ads, "loadRewarded 0"), 1);  // the shown game only
   EXPECT_EQ(eng.log().Count("Reload RewardedVideo Reset Game "), 1);
-  EXPECT_EQ(events, (wheel_test::Strings{"level_started_Spin_GetFreeTurn",
-                                         "level_started_Spin_GetFreeTurn"}));
+  // The button resets the tries and the game on purpose; the press reports once.
+  EXPECT_EQ(events, (wheel_test::Strings{"level_started_Spin_GetFreeTurn"}));
   EXPECT_FALSE(Obj("FreeTurnPanel")->activeSelf());
+
+  // Each reset alone still reports, and a later press reports again.
+  Frames(1);
+  Tries()->ResetTries();
+  Frames(1);
+  Game(wheel_test::kTreasure)->ResetGame();
+  Frames(1);
+  ButtonOf("FreeTurn")->Press();
+  EXPECT_EQ(events.size(), 4u);
 }
 
 TEST_F(Rules, ATreasureSlotPaysWhenFull) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
@@ -147,6 +148,37 @@ TEST_F(Fetching, BinaryContentArrivesWhole) {
   ASSERT_EQ(f->error(), "");
   ASSERT_EQ(f->bytes().size(), data.size());
   EXPECT_EQ(f->text(), data);
+}
+
+struct TextCase {
+  std::string bytes;
+  std::string text;
+};
+
+// Read as text, only a whole leading UTF-8 mark goes; bytes() keeps the file as it is.
+TEST_F(Fetching, TextDropsALeadingByteOrderMarkOnly) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const TextCase cases[] = {
+      {bom + "abc", "abc"},
+      {bom, ""},
+      {bom + bom + "x", bom + "x"},      // one mark, not every one
+      {"a" + bom + "b", "a" + bom + "b"},  // not at the start: text
+      {"\xEF\xBB" "abc", "\xEF\xBB" "abc"},  // part of a mark is kept
+      {"", ""},
+      {"plain", "plain"},
+  };
+  int i = 0;
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(engine::TextFromFileBytes(c.bytes), c.text);
+    const fs::path p = dir / ("t" + std::to_string(i++));
+    Write(p, c.bytes);
+    auto f = FileFetch::Start(p.string());
+    te.Frames(1);
+    ASSERT_EQ(f->error(), "");
+    EXPECT_EQ(f->text(), c.text);
+    EXPECT_EQ(f->bytes().size(), c.bytes.size());
+  }
 }
 
 TEST_F(Fetching, FilesAboveTheCapAreRefused) {

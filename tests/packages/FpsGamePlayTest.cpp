@@ -14,6 +14,7 @@
 #include "platform/packages/fps/WeaponBehavior.h"
 #include "platform/ui/Button.h"
 #include "state/GlobalScripts.h"
+#include "tests/support/LogFaults.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -93,7 +94,8 @@ TEST_P(FpsGamePlay, ShootingEveryGuardWinsTheLevel) {
   EXPECT_TRUE(Obj("SuccessPanel")->activeSelf());
   EXPECT_FALSE(Obj("FailedPanel")->activeSelf());
   EXPECT_FALSE(rifle->outOfAmmo());
-  EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
+  EXPECT_TRUE(testing_support::Faults(te.log()).empty())
+      << ::testing::PrintToString(te.log().Errors());
 }
 
 // Free battle (with its exit), a short mission level and the longest first-person one

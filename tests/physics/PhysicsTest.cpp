@@ -217,6 +217,7 @@ TEST_F(PhysicsTest, TriggerEnterAndLeaveOncePerTransition) {
   zone->isTrigger = true;
   auto* zoneRec = zone->gameObject()->AddComponent<Recorder>();
   auto* ball = Make<SphereCollider>("ball", {10, 0, 0});
+  ball->gameObject()->AddComponent<engine::Rigidbody>()->isKinematic = true;
   auto* ballRec = ball->gameObject()->AddComponent<Recorder>();
   Steps(3);
   EXPECT_EQ(zoneRec->enters, 0);
@@ -258,6 +259,7 @@ TEST_F(PhysicsTest, FailingTriggerHandlerIsOneErrorLine) {
   auto* rec = zone->gameObject()->AddComponent<Recorder>();
   rec->fail = true;
   auto* other = Make<SphereCollider>("walker", {0.5f, 0, 0});
+  other->gameObject()->AddComponent<engine::Rigidbody>()->isKinematic = true;
   auto* otherRec = other->gameObject()->AddComponent<Recorder>();
   Steps(1);
   EXPECT_EQ(rec->enters, 1);
@@ -272,6 +274,7 @@ TEST_F(PhysicsTest, HandlerDestroyingTheOtherSideEndsThePair) {
   auto* a = Make<SphereCollider>("a", {0, 0, 0});
   a->isTrigger = true;
   auto* b = Make<SphereCollider>("b", {0.5f, 0, 0});
+  b->gameObject()->AddComponent<engine::Rigidbody>()->isKinematic = true;
   auto* ra = a->gameObject()->AddComponent<Recorder>();
   auto* rb = b->gameObject()->AddComponent<Recorder>();
   ra->destroyOther = rb->destroyOther = true;
@@ -372,6 +375,73 @@ TEST_F(PhysicsTest, ControllerWalksIntoATrigger) {
   Steps(1);
   EXPECT_EQ(rec->enters, 1);
   EXPECT_EQ(rec->last, cc);
+}
+
+// ---- only pairs where something moves ----
+
+// A trigger box resting on a static floor box (tests/fixtures/physics): scenery
+// against scenery reports nothing; a body on either side, or on the trigger's
+// parent, makes them meet.
+struct RestingCase {
+  const char* name;
+  const char* bodyOn;  // object given a Rigidbody, or none
+  bool kinematic;
+  bool meet;
+};
+void PrintTo(const RestingCase& c, std::ostream* os) { *os << c.name; }
+
+class RestingTrigger : public PhysicsTest, public ::testing::WithParamInterface<RestingCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(te->LoadSceneNow(
+        (testing_support::FixturesDir() / "physics" / "resting_trigger.json").string()))
+        << ::testing::PrintToString(te.log().Errors());
+    zone = te.Object("Zone")->AddComponent<Recorder>();
+    floor = te.Object("Floor")->AddComponent<Recorder>();
+  }
+  Recorder* zone = nullptr;
+  Recorder* floor = nullptr;
+};
+
+TEST_P(RestingTrigger, MeetsTheFloorOnlyWhenOneSideMoves) {
+  const RestingCase& c = GetParam();
+  if (c.bodyOn) te.Object(c.bodyOn)->AddComponent<engine::Rigidbody>()->isKinematic = c.kinematic;
+  Steps(3);
+  const int expected = c.meet ? 1 : 0;
+  EXPECT_EQ(zone->enters, expected);
+  EXPECT_EQ(floor->enters, expected);
+  if (c.meet) {
+    EXPECT_EQ(zone->last, te.Object("Floor")->GetComponent<BoxCollider>());
+    EXPECT_EQ(floor->last, te.Object("Zone")->GetComponent<BoxCollider>());
+  }
+  te.Object("Carrier")->transform()->SetPosition({0, 10, 0});  // lifted off the floor
+  Steps(2);
+  EXPECT_EQ(zone->exits, expected);
+  EXPECT_EQ(floor->exits, expected);
+  EXPECT_EQ(zone->collisions + floor->collisions, 0);  // a trigger never collides
+  EXPECT_TRUE(te.log().Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RestingTrigger,
+    ::testing::Values(RestingCase{"NeitherMoves", nullptr, false, false},
+                      RestingCase{"KinematicBodyOnTheTrigger", "Zone", true, true},
+                      RestingCase{"DynamicBodyOnTheTrigger", "Zone", false, true},
+                      RestingCase{"BodyOnTheTriggersParent", "Carrier", true, true},
+                      RestingCase{"BodyUnderTheFloor", "Floor", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RestingTrigger, AControllerWalkingInIsMetAndTheFloorStaysQuiet) {
+  auto* walker = te.Object("Walker")->GetComponent<CharacterController>();
+  Steps(2);
+  walker->Move({-8, 0, 0});
+  Steps(1);
+  EXPECT_EQ(zone->enters, 1);
+  EXPECT_EQ(zone->last, walker);
+  walker->Move({8, 0, 0});
+  Steps(1);
+  EXPECT_EQ(zone->exits, 1);
+  EXPECT_EQ(floor->enters + floor->exits + floor->collisions, 0);
 }
 
 TEST_F(PhysicsTest, TypesAreRegisteredByName) {

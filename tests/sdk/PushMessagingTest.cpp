@@ -85,6 +85,41 @@ TEST_F(Push, DeliveryWithNothingSubscribedDoesNothing) {
   for (auto& line : eng.log().Texts()) EXPECT_EQ(line.find("tok-123"), std::string::npos);
 }
 
+// The notification that opened the game arrives before the first scene listens,
+// and a message between two scenes finds neither: each waits for the next handler.
+TEST_F(Push, AMessageWithNoHandlerWaitsForTheNextOneInOrder) {
+  PushMessaging::DeliverValues("a", true, {"https://example.com/1"});
+  PushMessaging::DeliverValues("b", false, {"x"});
+  EXPECT_EQ(PushMessaging::HeldCount(), 2u);
+  std::vector<std::string> seen;
+  PushMessaging::SubscribeMessageReceived([&](const engine::sdk::PushMessage& m) {
+    seen.push_back(m.From + (m.NotificationOpened ? " opened " : " received ") + m.Data[0].second);
+  });
+  // Handed on once the subscriber is set up: at the start of the next update.
+  EXPECT_TRUE(seen.empty());
+  eng.Frames(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a opened https://example.com/1", "b received x"}));
+  EXPECT_EQ(PushMessaging::HeldCount(), 0u);
+  PushMessaging::DeliverValues("c", false, {"y"});
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(PushMessaging::HeldCount(), 0u);
+}
+
+TEST_F(Push, OnlyTheNewestWaitingMessagesAreKept) {
+  const size_t n = PushMessaging::kHeldMessages + 3;
+  for (size_t i = 0; i < n; ++i) PushMessaging::DeliverValues("s", false, {std::to_string(i)});
+  EXPECT_EQ(PushMessaging::HeldCount(), PushMessaging::kHeldMessages);
+  std::vector<std::string> seen;
+  PushMessaging::SubscribeMessageReceived(
+      [&](const engine::sdk::PushMessage& m) { seen.push_back(m.Data[0].second); });
+  eng.Frames(1);
+  ASSERT_EQ(seen.size(), PushMessaging::kHeldMessages);
+  EXPECT_EQ(seen.front(), "3");
+  EXPECT_EQ(seen.back(), std::to_string(n - 1));
+  PushMessaging::DeliverValues("s", false, {"later"});
+  EXPECT_EQ(seen.back(), "later");
+}
+
 TEST_F(Push, TheStatusIsSettableByNameForScenarios) {
   const engine::StaticFieldInfo* f =
       engine::Registry::Get().FindStatic("PushMessaging.dependencyStatus");

@@ -20,6 +20,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "tests/support/LogFaults.h"
 #include "tests/support/TestEngine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -124,9 +125,12 @@ TEST(Soak, LevelsPlayedBackToBackLeaveMemoryWhereItSettled) {
   config.contentDir = testing_support::SourceContentDir();
   config.dataDir = data;
   int errors = 0;
-  const int sink = engine::log::AddSink([&errors](engine::LogLevel level, std::string_view) {
-    if (level == engine::LogLevel::Error) ++errors;
-  });
+  const int sink =
+      engine::log::AddSink([&errors](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error &&
+            !testing_support::IsMessagingDeveloperLine(std::string(text)))
+          ++errors;
+      });
   std::string text =
       "pref set CurrentLevel int 1\npref set LevelOpen int 10\n"
       "static set GlobalScripts.CurrLevelIndex 0\nstart \"GamePlay 7\"\n";
