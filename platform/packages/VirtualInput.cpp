@@ -250,6 +250,31 @@ void VirtualButton::OnDisable() {
   }
 }
 
+// ---- VirtualAxisButton ----
+
+void VirtualAxisButton::OnEnable() {
+  registered_ = axisName;
+  if (!registered_.empty()) VirtualInput::RegisterAxis(registered_, this);
+}
+
+void VirtualAxisButton::OnDisable() {
+  pointer_ = kNone;
+  if (!registered_.empty()) VirtualInput::UnregisterAxis(registered_, this);
+  registered_.clear();
+}
+
+void VirtualAxisButton::OnPointerDown(const PointerEventData& e) {
+  if (held()) return;  // one finger holds it
+  pointer_ = e.pointerId;
+  if (!registered_.empty()) VirtualInput::SetAxis(registered_, value, this);
+}
+
+void VirtualAxisButton::OnPointerUp(const PointerEventData& e) {
+  if (e.pointerId != pointer_) return;
+  pointer_ = kNone;
+  if (!registered_.empty()) VirtualInput::SetAxis(registered_, 0, this);
+}
+
 // ---- TouchPad ----
 
 void TouchPad::OnEnable() {
@@ -338,6 +363,10 @@ void ReflectPlatformButton(TypeBuilder<PlatformButton>& t) {
   t.Field("buttonName", &PlatformButton::buttonName);
 }
 
+void ReflectAxisButton(TypeBuilder<VirtualAxisButton>& t) {
+  t.Field("axisName", &VirtualAxisButton::axisName).Field("value", &VirtualAxisButton::value);
+}
+
 void ReflectTouchStick(TypeBuilder<TouchStick>& t) { t.Field("sticky", &TouchStick::sticky); }
 
 void ReflectButton(TypeBuilder<VirtualButton>& t) {
@@ -353,6 +382,7 @@ void RegisterVirtualInputTypes(Registry& r) {
   r.Component<VirtualButton>("VirtualButton", &ReflectButton);
   r.Component<TouchPad>("TouchPad", &ReflectTouchPad);
   r.Component<PlatformButton>("PlatformButton", &ReflectPlatformButton);
+  r.Component<VirtualAxisButton>("VirtualAxisButton", &ReflectAxisButton);
 }
 
 }  // namespace engine

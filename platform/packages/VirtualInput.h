@@ -112,6 +112,28 @@ class VirtualButton : public Component, public IPointerDownHandler, public IPoin
   bool held_ = false;
 };
 
+// An on-screen button that holds a named axis at `value` while a finger is on it
+// and at 0 otherwise, for code that reads a control as an axis (a D-pad
+// direction read at -1, a trigger). While the button is enabled the axis is its
+// own: as with the sticks, the platform's axis of that name is not read.
+class VirtualAxisButton : public Component, public IPointerDownHandler, public IPointerUpHandler {
+ public:
+  std::string axisName = "Vertical";
+  float value = 1;
+
+  bool held() const { return pointer_ != kNone; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+
+ private:
+  static constexpr int kNone = -1000;
+  int pointer_ = kNone;
+  std::string registered_;
+};
+
 // A look pad: a finger dragged on the element turns the view. Each frame the
 // finger's move since the last frame is published on the two axes as
 // unitsPerScreenHeight x (pixels moved / screen height), so the same sweep across

@@ -2,7 +2,8 @@
 // feed at seven screen sizes: a touch on a control's picture (its middle, and just
 // inside each edge) does what the picture shows, a touch just outside does not;
 // the controls keep out of each other, of the safe-area margin, the ad banner's
-// strip and the HUD's top row; looking never fires and firing never turns.
+// strip and the HUD's top row; looking never fires and firing never turns. In the
+// plane, the wheels and the camera look have controls of their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "controls/FPSInputControllerMobile.h"
+#include "flight/VUDAZA_PLANE_SCRIPT.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
 #include "state/GlobalScripts.h"
+#include "tests/support/Readability.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -322,26 +325,41 @@ TEST_P(PhoneControls, ControlsKeepClearOfEachOtherTheEdgesTheBannerAndTheTopRow)
   }
 }
 
-// The plane's stick and buttons: on the screen, clear of one another and of the
+// The plane's sticks and buttons: on the screen, clear of one another and of the
 // flight HUD's labels; a finger on a button's picture holds its button, one just
-// outside does not.
-class PlaneControls : public ::testing::TestWithParam<std::pair<int, int>> {};
+// outside does not; the wheels and the camera answer their own controls.
+class PlaneControls : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  static engine::EngineConfig Phone(std::pair<int, int> size) {
+    engine::EngineConfig config;
+    config.platform = engine::RuntimePlatform::Android;
+    config.screenWidth = size.first;
+    config.screenHeight = size.second;
+    return config;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(te->LoadBuildList());
+    ironvale::GlobalScripts::CurrLevelIndex = 30;
+    ASSERT_TRUE(te->LoadSceneNow("GamePlay"));
+    te.Frames(40);
+    ASSERT_TRUE(engine::ui::PressButtonNamed(*te, "PlayButton"));
+    te.Frames(4 * 60);
+    ironvale::GlobalScripts::CurrLevelIndex = 0;
+    ASSERT_TRUE(te.Object("FlightStick")->activeInHierarchy());
+  }
+  void TearDown() override { ironvale::GlobalScripts::CurrLevelIndex = 0; }
+  // A finger down and up again, each in a frame of its own.
+  void Tap(Vector2 p) {
+    te->inputFeed().SetTouch(4, TouchPhase::Began, p);
+    te.Frames(1);
+    te->inputFeed().SetTouch(4, TouchPhase::Ended, p);
+    te.Frames(1);
+  }
+  testing_support::TestEngine te{Phone(GetParam())};
+};
 
 TEST_P(PlaneControls, StickAndButtonsFitAndAnswerOnTheirPictures) {
   const auto [w, h] = GetParam();
-  engine::EngineConfig config;
-  config.platform = engine::RuntimePlatform::Android;
-  config.screenWidth = w;
-  config.screenHeight = h;
-  testing_support::TestEngine te(config);
-  ASSERT_TRUE(te->LoadBuildList());
-  ironvale::GlobalScripts::CurrLevelIndex = 30;
-  ASSERT_TRUE(te->LoadSceneNow("GamePlay"));
-  te.Frames(40);
-  ASSERT_TRUE(engine::ui::PressButtonNamed(*te, "PlayButton"));
-  te.Frames(4 * 60);
-  ironvale::GlobalScripts::CurrLevelIndex = 0;
-  ASSERT_TRUE(te.Object("FlightStick")->activeInHierarchy());
 
   const std::pair<const char*, const char*> buttons[] = {{"GunsButton", "Fire1"},
                                                          {"SwitchWeaponButton", "Fire2"},
@@ -351,7 +369,9 @@ TEST_P(PlaneControls, StickAndButtonsFitAndAnswerOnTheirPictures) {
                                                          {"YawLeftButton", "xbox left bumper"},
                                                          {"YawRightButton", "xbox right bumper"}};
   std::vector<std::pair<std::string, Box>> all{
-      {"FlightStick", ScreenBox(te.Object("FlightStick"))}};
+      {"FlightStick", ScreenBox(te.Object("FlightStick"))},
+      {"LookStick", ScreenBox(te.Object("LookStick"))},
+      {"WheelsButton", ScreenBox(te.Object("WheelsButton"))}};
   for (const auto& [name, button] : buttons) all.push_back({name, ScreenBox(te.Object(name))});
   const float margin = 0.04f * std::min(w, h) - 0.5f;
   const float scale = te.Object("Flight HUD")->GetComponent<engine::Canvas>()->scaleFactor();
@@ -362,7 +382,7 @@ TEST_P(PlaneControls, StickAndButtonsFitAndAnswerOnTheirPictures) {
     EXPECT_TRUE(b.x0 >= margin && b.y0 >= margin && b.x1 <= w - margin && b.y1 <= h - margin);
     EXPECT_FALSE(b.Overlaps(banner));
     for (const char* label : {"KillLabel", "HealthLabel", "ReloadLabel", "AmmoLabel", "WeaponIcon0",
-                              "PauseBtn", "TimeLabel"}) {
+                              "PauseBtn", "TimeLabel", "MissionLabel", "ControlTips"}) {
       GameObject* go = te.Object(label);
       if (go && go->activeInHierarchy()) {
         EXPECT_FALSE(b.Overlaps(ScreenBox(go))) << "under " << label;
@@ -393,6 +413,78 @@ TEST_P(PlaneControls, StickAndButtonsFitAndAnswerOnTheirPictures) {
       te.Frames(2);
     }
   }
+}
+
+// A tap on WHEELS folds the wheels away and the next one brings them back; a tap
+// just beside it does nothing. LOOK swings the camera round the plane as far as it
+// is pushed (half way: a quarter turn), and the view springs back when the finger
+// lifts. Both labels can be read.
+TEST_P(PlaneControls, WheelsToggleAndTheLookStickSwingsTheCamera) {
+  for (const char* control : {"WheelsButton", "LookStick"})
+    ASSERT_TRUE(te.Object(control) && te.Object(control)->activeInHierarchy()) << control;
+  auto* plane = te.Object("VUDAZA PLANE")->GetComponent<ironvale::VUDAZA_PLANE_SCRIPT>();
+  engine::Transform* gear = te.Object("Nose Gear")->transform();
+  const auto folded = [&] {  // the gear's turn about its hinge (z), degrees
+    const engine::Quaternion q = gear->localRotation();
+    return 2.0f * std::atan2(q.z, q.w) * engine::Mathf::Rad2Deg;
+  };
+  const Box wheels = ScreenBox(te.Object("WheelsButton"));
+  ASSERT_NEAR(folded(), 0.0f, 0.1f);
+  for (const Vector2 beside : {Vector2{wheels.x0 - 3, wheels.centre().y},
+                               Vector2{wheels.x1 + 3, wheels.centre().y},
+                               Vector2{wheels.centre().x, wheels.y1 + 3}}) {
+    Tap(beside);
+    te.Frames(60);
+    EXPECT_EQ(plane->dpad_down_select, 0) << beside.x << ", " << beside.y;
+  }
+  EXPECT_NEAR(folded(), 0.0f, 0.1f);
+  Tap(wheels.centre());
+  te.Frames(60);  // past the controller's lock-out; the gear has swung up
+  EXPECT_EQ(plane->dpad_down_select, 1);
+  EXPECT_NEAR(folded(), 85.0f, 0.1f);
+  Tap({wheels.x0 + 4, wheels.centre().y});
+  te.Frames(60);
+  EXPECT_EQ(plane->dpad_down_select, 0);
+  EXPECT_NEAR(folded(), 0.0f, 0.1f);
+
+  engine::Transform* rig = te.Object("vudaza plane main camera parent object")->transform();
+  engine::Transform* body = plane->transform();
+  const auto offset = [&] {  // the camera's yaw and pitch away from the plane's
+    const engine::Vector3 r = rig->eulerAngles(), p = body->eulerAngles();
+    return Vector2{engine::Mathf::DeltaAngle(p.y, r.y), engine::Mathf::DeltaAngle(p.z, r.z)};
+  };
+  GameObject* look = te.Object("LookStick");
+  const Vector2 centre = ScreenBox(look).centre();
+  const float range = look->GetComponent<engine::VirtualJoystick>()->movementRange *
+                      te.Object("Flight HUD")->GetComponent<engine::Canvas>()->scaleFactor();
+  EXPECT_NEAR(offset().x, 0.0f, 0.01f);
+  struct Push {
+    Vector2 by;  // share of the stick's range
+    Vector2 turn;
+  };
+  for (const Push& push : {Push{{0.5f, 0}, {89.5f, 0}}, Push{{-0.5f, 0}, {-89.5f, 0}},
+                           Push{{0, 0.5f}, {0, 89.5f}}, Push{{3, 0}, {179, 0}}}) {
+    SCOPED_TRACE(std::to_string(push.by.x) + ", " + std::to_string(push.by.y));
+    const Vector2 to{centre.x + push.by.x * range, centre.y + push.by.y * range};
+    te->inputFeed().SetTouch(5, TouchPhase::Began, centre);
+    te.Frames(1);
+    te->inputFeed().SetTouch(5, TouchPhase::Moved, to);
+    te.Frames(2);
+    EXPECT_NEAR(offset().x, push.turn.x, 0.5f);
+    EXPECT_NEAR(offset().y, push.turn.y, 0.5f);
+    te->inputFeed().SetTouch(5, TouchPhase::Ended, to);
+    te.Frames(2);
+    EXPECT_NEAR(offset().x, 0.0f, 0.01f);
+    EXPECT_NEAR(offset().y, 0.0f, 0.01f);
+  }
+  EXPECT_EQ(plane->dpad_down_select, 0);  // looking is not the wheels
+
+  const testing_support::Readability r = testing_support::CheckReadability(*te);
+  for (const char* label : {"WHEELS", "LOOK"}) EXPECT_TRUE(Shows(r, label)) << label;
+  for (const std::string& problem : r.problems)
+    EXPECT_TRUE(problem.find("WheelsButton") == std::string::npos &&
+                problem.find("LookKnob") == std::string::npos)
+        << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PlaneControls,

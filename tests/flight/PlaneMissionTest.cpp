@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "state/GlobalScripts.h"
 #include "state/Keys.h"
+#include "tests/support/Extent.h"
 #include "tests/support/LogFaults.h"
 #include "tests/support/TestEngine.h"
 
@@ -223,6 +224,51 @@ TEST_F(PlaneMission, SpawnedSoldiersStandOnTheGround) {
   EXPECT_LE(spawned, 4);
 }
 
+// The fighter spawner's copies are fighters like the ones placed in the level: as
+// wide, as long and as high, drawn and colliding.
+TEST_F(PlaneMission, SpawnedFightersAreTheSizeOfThePlacedOnes) {
+  Open(32);
+  Play();
+  const testing_support::Extent placed = testing_support::ExtentOf(te.Object("Enemy Fighter 1"));
+  ASSERT_TRUE(placed.hasMeshes && placed.hasColliders);
+  te.Object("Fighter Spawner")->SetActive(true);
+  int copies = 0;
+  for (int f = 0; f < 60 * 60 && copies < 3; ++f) {
+    te.Frames(1);
+    for (auto& go : te->activeScene().objects()) {
+      if (go->name() != "Enemy Fighter" || !go->activeInHierarchy() || go->destroyPending())
+        continue;
+      SCOPED_TRACE("copy " + std::to_string(copies + 1));
+      const testing_support::Extent copy = testing_support::ExtentOf(go.get());
+      EXPECT_TRUE(testing_support::SameSize(copy.meshes, placed.meshes, 1e-3f))
+          << testing_support::Describe(copy.meshes) << " vs "
+          << testing_support::Describe(placed.meshes);
+      EXPECT_TRUE(testing_support::SameSize(copy.colliders, placed.colliders, 1e-3f))
+          << testing_support::Describe(copy.colliders) << " vs "
+          << testing_support::Describe(placed.colliders);
+      EXPECT_EQ(go->transform()->localScale(), engine::Vector3(1, 1, 1));
+      // Taken away (not shot down, so the objectives stay as they are), it makes
+      // room for the next copy.
+      engine::Destroy(go.get());
+      ++copies;
+    }
+  }
+  EXPECT_EQ(copies, 3);
+  // A copy starts on the airfield below the spawner and climbs into the fight.
+  engine::Ref<GameObject> next;
+  for (int f = 0; f < 15 * 60 && !next; ++f) {
+    te.Frames(1);
+    for (auto& go : te->activeScene().objects())
+      if (go->name() == "Enemy Fighter" && go->activeInHierarchy() && !go->destroyPending())
+        next = engine::Ref<GameObject>(go.get());
+  }
+  ASSERT_TRUE(next);
+  EXPECT_LT(next->transform()->position().y, 3.0f);
+  te.Frames(8 * 60);
+  ASSERT_TRUE(next);
+  EXPECT_GT(next->transform()->position().y, 20.0f);
+}
+
 // The freeze before Play holds every gun: the lead gunship has the player in its
 // sights from the first frame.
 TEST_F(PlaneMission, NoEnemyFiresWhileTheGameIsFrozen) {
@@ -352,11 +398,17 @@ TEST(FlightTouchControls, TheStickAndButtonsStayOnlyOnAPhoneAndElsewhereThePlatf
     GlobalScripts::CurrLevelIndex = 30;
     ASSERT_TRUE(te->LoadSceneNow("GamePlay"));
     te->inputFeed().SetAxis("Vertical", 1);
+    te->inputFeed().SetAxis("Dpad down button", -1);
+    te->inputFeed().SetAxis("Horizontal right stick", 1);
     te.Frames(2);
     EXPECT_EQ(te.Object("FlightStick")->activeInHierarchy(), c.stick);
-    for (const char* button : {"GunsButton", "ThrottleButton", "YawRightButton"})
+    for (const char* button :
+         {"GunsButton", "ThrottleButton", "YawRightButton", "WheelsButton", "LookStick"})
       EXPECT_EQ(te.Object(button)->activeInHierarchy(), c.stick) << button;
     EXPECT_FLOAT_EQ(engine::VirtualInput::GetAxis("Vertical"), c.vertical);
+    // The wheels and the look likewise: their on-screen controls or the platform's.
+    EXPECT_FLOAT_EQ(engine::VirtualInput::GetAxis("Dpad down button"), -c.vertical);
+    EXPECT_FLOAT_EQ(engine::VirtualInput::GetAxis("Horizontal right stick"), c.vertical);
     GlobalScripts::CurrLevelIndex = 0;
   }
 }

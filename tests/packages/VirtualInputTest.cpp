@@ -2,8 +2,8 @@
 // the platform's input, sticks turn drags into normalised axes and release to zero,
 // on-screen buttons give one-frame edges, the sticky flag moves the base, and a
 // scene unload clears everything. The look pad publishes each frame's drag as a
-// share of the screen height, and the platform button holds the platform's own
-// button while pressed.
+// share of the screen height, the platform button holds the platform's own
+// button while pressed, and the axis button holds an axis at its value.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -188,6 +188,63 @@ TEST_F(VirtualInputTest, PlatformButtonHoldsThePlatformsOwnButtonWhilePressed) {
   EXPECT_FALSE(engine::Input::GetButton("Jump"));
 }
 
+// Records one axis as game code sees it in each frame's update.
+class AxisProbe : public engine::Component {
+ public:
+  std::string axis;
+  std::vector<float> frames;
+  void Update() override { frames.push_back(VirtualInput::GetAxis(axis)); }
+};
+
+TEST_F(VirtualInputTest, AxisButtonHoldsItsAxisAtItsValueWhilePressedAndOwnsTheName) {
+  ui_test::RectSetup s;
+  s.anchorMin = s.anchorMax = {0, 0};
+  s.pos = {1000, 200};
+  s.size = {100, 100};
+  GameObject* go = ui_test::MakeElement("WheelsButton", canvas, s);
+  go->AddComponent<engine::Image>();
+  auto* probe = GameObject::Create("Probe")->AddComponent<AxisProbe>();
+  probe->axis = "Dpad down button";
+  te->inputFeed().SetAxis("Dpad down button", 0.5f);  // the platform's own axis
+  te.Frames(1);
+  EXPECT_EQ(probe->frames.back(), 0.5f);
+  go->SetActive(false);
+  auto* button = go->AddComponent<engine::VirtualAxisButton>();
+  button->axisName = "Dpad down button";
+  button->value = -1;
+  go->SetActive(true);  // shown: the name is the button's from now on
+  te.Frames(1);
+  EXPECT_EQ(probe->frames.back(), 0.0f);
+  probe->frames.clear();
+  // A tap: exactly the value in the frame the finger comes down, 0 after.
+  Touch(TouchPhase::Began, {1000, 200});
+  EXPECT_TRUE(button->held());
+  te.Frames(2);
+  Touch(TouchPhase::Ended, {1000, 200});
+  te.Frames(1);
+  EXPECT_EQ(probe->frames, (std::vector<float>{-1, -1, -1, 0, 0}));
+  EXPECT_FALSE(button->held());
+  // A second finger neither holds it again nor lets go of the first.
+  Touch(TouchPhase::Began, {1000, 200});
+  te->inputFeed().SetTouch(1, TouchPhase::Began, {1010, 200});
+  te.Frames(1);
+  te->inputFeed().SetTouch(1, TouchPhase::Ended, {1010, 200});
+  te.Frames(1);
+  EXPECT_EQ(probe->frames.back(), -1.0f);
+  // A finger beside it does nothing.
+  Touch(TouchPhase::Ended, {1000, 200});
+  Touch(TouchPhase::Began, {1060, 200});
+  EXPECT_EQ(probe->frames.back(), 0.0f);
+  Touch(TouchPhase::Ended, {1060, 200});
+  // Switched off while held, it lets go and gives the name back to the platform.
+  Touch(TouchPhase::Began, {1000, 200});
+  EXPECT_EQ(probe->frames.back(), -1.0f);
+  button->SetEnabled(false);
+  te.Frames(1);
+  EXPECT_EQ(probe->frames.back(), 0.5f);
+  Touch(TouchPhase::Ended, {1000, 200});
+}
+
 // The same sweep, as a share of the screen, turns the view the same at every size.
 TEST(TouchPadTest, ADragIsPublishedFrameByFrameAsAShareOfTheScreenHeight) {
   for (auto [w, h] :
@@ -343,7 +400,8 @@ TEST_F(VirtualInputTest, SceneUnloadResetsEverything) {
 TEST_F(VirtualInputTest, TypesAreRegistered) {
   auto& r = engine::Registry::Get();
   for (const char* name :
-       {"VirtualJoystick", "TouchStick", "VirtualButton", "TouchPad", "PlatformButton"}) {
+       {"VirtualJoystick", "TouchStick", "VirtualButton", "TouchPad", "PlatformButton",
+        "VirtualAxisButton"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(r.Has(name));
   }
