@@ -45,18 +45,22 @@ void Press(testing_support::TestEngine& t, const char* name) {
   ASSERT_TRUE(engine::ui::PressButtonNamed(*t, name)) << name;
 }
 
+// Play pressed, and a second of play.
+void Playing(testing_support::TestEngine& t) {
+  Press(t, "PlayButton");
+  t.Frames(60);
+}
+
 // A level shows no banner while it waits for Play; the small one comes back when a
 // dialog closes, so its strip must be free during play.
 void PlayWithABanner(testing_support::TestEngine& t) {
-  Press(t, "PlayButton");
-  t.Frames(60);
+  Playing(t);
   AdSdk::ShowBanner(t->activeScene().buildIndex());
 }
 
 // The pause dialog and its loading cover bring the big banner.
 void Paused(testing_support::TestEngine& t) {
-  Press(t, "PlayButton");
-  t.Frames(60);
+  Playing(t);
   Press(t, "PauseBtn");
   t.Frames(10);
 }
@@ -69,8 +73,7 @@ void PausedAfterTheBreak(testing_support::TestEngine& t) {
 
 // The result dialogs bring the big banner too.
 void Won(testing_support::TestEngine& t) {
-  Press(t, "PlayButton");
-  t.Frames(60);
+  Playing(t);
   ironvale::GameDialogs::instance->Dia_Success();
   t.Frames(10);
 }

@@ -73,6 +73,16 @@ class VirtualInputTest : public ::testing::Test {
     te.Frames(1);
     return stick;
   }
+  // A 100 x 100 button picture centred on (1000, 200).
+  GameObject* MakeButtonElement(const std::string& name) {
+    ui_test::RectSetup s;
+    s.anchorMin = s.anchorMax = {0, 0};
+    s.pos = {1000, 200};
+    s.size = {100, 100};
+    GameObject* go = ui_test::MakeElement(name, canvas, s);
+    go->AddComponent<engine::Image>();
+    return go;
+  }
   void Touch(TouchPhase phase, Vector2 p) {
     te->inputFeed().SetTouch(0, phase, p);
     te.Frames(1);
@@ -161,12 +171,7 @@ TEST_F(VirtualInputTest, KnobEnlargesWhileTheStickIsHeld) {
 }
 
 TEST_F(VirtualInputTest, PlatformButtonHoldsThePlatformsOwnButtonWhilePressed) {
-  ui_test::RectSetup s;
-  s.anchorMin = s.anchorMax = {0, 0};
-  s.pos = {1000, 200};
-  s.size = {100, 100};
-  GameObject* go = ui_test::MakeElement("JumpButton", canvas, s);
-  go->AddComponent<engine::Image>();
+  GameObject* go = MakeButtonElement("JumpButton");
   auto* button = go->AddComponent<engine::PlatformButton>();
   te.Frames(1);
   Touch(TouchPhase::Began, {1000, 200});
@@ -197,12 +202,7 @@ class AxisProbe : public engine::Component {
 };
 
 TEST_F(VirtualInputTest, AxisButtonHoldsItsAxisAtItsValueWhilePressedAndOwnsTheName) {
-  ui_test::RectSetup s;
-  s.anchorMin = s.anchorMax = {0, 0};
-  s.pos = {1000, 200};
-  s.size = {100, 100};
-  GameObject* go = ui_test::MakeElement("WheelsButton", canvas, s);
-  go->AddComponent<engine::Image>();
+  GameObject* go = MakeButtonElement("WheelsButton");
   auto* probe = GameObject::Create("Probe")->AddComponent<AxisProbe>();
   probe->axis = "Dpad down button";
   te->inputFeed().SetAxis("Dpad down button", 0.5f);  // the platform's own axis
@@ -331,12 +331,7 @@ TEST_F(VirtualInputTest, StickyFlagDecidesWhetherTheBaseFollows) {
 }
 
 TEST_F(VirtualInputTest, ButtonGivesOneFrameEdges) {
-  ui_test::RectSetup s;
-  s.anchorMin = s.anchorMax = {0, 0};
-  s.pos = {1000, 200};
-  s.size = {100, 100};
-  GameObject* go = ui_test::MakeElement("FireButton", canvas, s);
-  go->AddComponent<engine::Image>();
+  GameObject* go = MakeButtonElement("FireButton");
   auto* button = go->AddComponent<engine::VirtualButton>();
   auto* probe = GameObject::Create("Probe")->AddComponent<Fire1Probe>();
   te.Frames(1);
