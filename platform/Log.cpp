@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -45,6 +46,46 @@ std::string Printable(std::string_view text) {
   }
   return out;
 }
+namespace {
+// Length of the UTF-8 sequence starting at text[i], or 0 when it is not one.
+size_t Utf8Length(std::string_view text, size_t i) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char c = b(i);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((b(i + k) & 0xc0) != 0x80) return 0;
+  // Overlong forms, surrogates and values past U+10FFFF are not text either.
+  if (n == 2 && c < 0xc2) return 0;
+  if (n == 3 && ((c == 0xe0 && b(i + 1) < 0xa0) || (c == 0xed && b(i + 1) >= 0xa0))) return 0;
+  if (n == 4 && ((c == 0xf0 && b(i + 1) < 0x90) || c > 0xf4 || (c == 0xf4 && b(i + 1) >= 0x90)))
+    return 0;
+  return n;
+}
+}  // namespace
+
+std::string Quoted(std::string_view text, size_t max) {
+  std::string out;
+  out.reserve(std::min(text.size(), max) + 16);
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    const size_t n = Utf8Length(text, i);
+    if (i + std::max<size_t>(n, 1) > max) break;
+    if (n == 0 || ch < 0x20 || ch == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", ch);
+      out += buf;
+      i += 1;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 int AddSink(Sink sink) {

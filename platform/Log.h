@@ -24,6 +24,12 @@ void Write(LogLevel level, std::string_view text);
 // as \xHH, so one value cannot forge extra log lines.
 std::string Printable(std::string_view text);
 
+// A value from outside quoted in a message: control characters and bytes that are
+// not UTF-8 shown as \xHH, cut to at most `max` bytes of the value (on a character
+// boundary) with its whole size added, so no value makes a line unbounded.
+constexpr size_t kQuotedMax = 200;
+std::string Quoted(std::string_view text, size_t max = kQuotedMax);
+
 using Sink = std::function<void(LogLevel, std::string_view)>;
 int AddSink(Sink sink);
 void RemoveSink(int id);
