@@ -27,7 +27,7 @@ for t in "${targets[@]}"; do
   start=$(date +%s)
   result=ok
   if ! "$build/fuzz_$t" "$work" "tests/fuzz/corpus/$t" -max_total_time="$seconds" \
-      -rss_limit_mb=2560 -timeout=30 -max_len=65536 -print_final_stats=1 \
+      -rss_limit_mb=512 -malloc_limit_mb=256 -timeout=30 -max_len=65536 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$t-" >"$log" 2>&1; then
     result="FINDING: see $log"
     failed=1

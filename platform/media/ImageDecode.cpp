@@ -5,9 +5,12 @@
 // object owned by the caller, and no C++ object with a destructor is created
 // between the setjmp and the library calls that may jump.
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string_view>
 #include <vector>
 
 // clang-format off
@@ -15,6 +18,8 @@
 #include <jerror.h>
 #include <png.h>
 // clang-format on
+
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -25,9 +30,16 @@ namespace {
 constexpr int kMaxJpegScans = 100;
 // Working memory libjpeg may take beyond the output pixels.
 constexpr long kMaxJpegWorkMemory = 256L << 20;
-// Largest ancillary chunk libpng keeps (text, profiles); pixel data is not a chunk of its own.
-constexpr png_alloc_size_t kMaxPngChunk = 8u << 20;
+// Largest chunk buffer libpng may take. The chunks it still reads (header, palette,
+// transparency) are small and pixel data is streamed, not buffered as a chunk.
+constexpr png_alloc_size_t kMaxPngChunk = 1u << 20;
+// Ancillary chunks libpng may keep: it reads none but transparency (see DecodePng).
+constexpr png_uint_32 kMaxPngKeptChunks = 16;
 constexpr png_uint_32 kPngBackstopSide = 65535;
+// PNG's own limit on a chunk's length.
+constexpr uint32_t kMaxPngChunkLength = 0x7fffffffu;
+// Deflate gives at most 1032 bytes for each stored byte (a 258-byte copy in two bits).
+constexpr unsigned long long kMaxDeflateRatio = 1032;
 
 // The side and size limits, checked on the header's sizes. False with `message` set.
 bool WithinLimits(long w, long h, int maxSide, char* message, size_t messageSize) {
@@ -124,12 +136,42 @@ bool DecodeJpeg(JpegContext* ctx, const unsigned char* data, size_t size, int ma
     jpeg_destroy_decompress(cinfo);
     return false;
   }
+  // Both refusals below come before jpeg_start_decompress, which takes the working
+  // memory (a progressive picture's coefficients, 1.5 to 2 times its decoded size).
+  const int fileComps = cinfo->num_components;
+  if (fileComps != 1 && fileComps != 3 && fileComps != 4) {
+    std::snprintf(ctx->message, sizeof ctx->message, "unexpected %d colour components", fileComps);
+    jpeg_destroy_decompress(cinfo);
+    return false;
+  }
+  // Huffman codes are at least a bit long, so each 8 x 8 block of each component costs
+  // at least one bit: a few bytes claiming a large picture are refused from the header.
+  // (Arithmetic coding has no such floor; the working memory limit still holds.)
+  if (!cinfo->arith_code) {
+    unsigned long long blocks = 0;
+    for (int i = 0; i < fileComps; ++i)
+      blocks += static_cast<unsigned long long>(cinfo->comp_info[i].width_in_blocks) *
+                cinfo->comp_info[i].height_in_blocks;
+    if (static_cast<unsigned long long>(size) * 8 < blocks) {
+      std::snprintf(ctx->message, sizeof ctx->message,
+                    "%d x %d needs more picture data than the %zu bytes there are", w, h, size);
+      jpeg_destroy_decompress(cinfo);
+      return false;
+    }
+  }
   const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
   cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(cinfo);
   const int comps = cinfo->output_components;
   if ((cmyk && comps != 4) || (!cmyk && comps != 3)) {
     std::snprintf(ctx->message, sizeof ctx->message, "unexpected %d colour components", comps);
+    jpeg_destroy_decompress(cinfo);
+    return false;
+  }
+  // A progressive picture is read whole by now: damage found there is refused before
+  // the pixel memory is taken.
+  if (ctx->warned) {
+    std::snprintf(ctx->message, sizeof ctx->message, "%s", ctx->warning);
     jpeg_destroy_decompress(cinfo);
     return false;
   }
@@ -178,12 +220,44 @@ struct PngContext {
   const unsigned char* data = nullptr;
   size_t size = 0;
   size_t pos = 0;
+  unsigned long long idatBytes = 0;  // the pixel data's stored size, from the chunk walk
   png_structp png = nullptr;
   png_infop info = nullptr;
   char message[256] = {};
   PixelBuffer out;
   std::vector<png_bytep> rows;
 };
+
+uint32_t Big32(const unsigned char* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// Walks the chunk list before libpng sees it: each chunk's length, type, data and CRC
+// must fit in the bytes left, up to the end chunk. libpng takes a chunk's buffer from
+// its length field before it reads the data, so a few bytes claiming 2 GiB would
+// otherwise cost 2 GiB. Also sums the pixel data's size.
+bool WalkPngChunks(PngContext* ctx) {
+  size_t pos = 8;  // past the signature
+  for (;;) {
+    const size_t left = ctx->size - pos;
+    if (left < 12) {
+      std::snprintf(ctx->message, sizeof ctx->message, "the picture data ends early");
+      return false;
+    }
+    const uint32_t length = Big32(ctx->data + pos);
+    const char* type = reinterpret_cast<const char*>(ctx->data + pos + 4);
+    if (length > kMaxPngChunkLength || length > left - 12) {
+      std::snprintf(ctx->message, sizeof ctx->message,
+                    "the \"%s\" chunk claims %lu bytes, only %zu are left",
+                    log::Quoted(std::string_view(type, 4)).c_str(),
+                    static_cast<unsigned long>(length), left - 12);
+      return false;
+    }
+    if (std::memcmp(type, "IDAT", 4) == 0) ctx->idatBytes += length;
+    if (std::memcmp(type, "IEND", 4) == 0) return true;
+    pos += 12 + size_t{length};
+  }
+}
 
 void PngReadData(png_structp png, png_bytep dst, size_t n) {
   auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));
@@ -222,10 +296,26 @@ bool DecodePng(PngContext* ctx, int maxSide) {
   // libpng's own limit is a backstop; ours below gives the clearer message.
   png_set_user_limits(png, kPngBackstopSide, kPngBackstopSide);
   png_set_chunk_malloc_max(png, kMaxPngChunk);
+  png_set_chunk_cache_max(png, kMaxPngKeptChunks);
+  // Only the header, palette, transparency, pixel data and end chunks matter to a
+  // texture: every other chunk (text, profiles, suggested palettes, ...) is skipped
+  // unread instead of being buffered and parsed.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
   const int w = static_cast<int>(png_get_image_width(png, info));
   const int h = static_cast<int>(png_get_image_height(png, info));
   if (!WithinLimits(w, h, maxSide, ctx->message, sizeof ctx->message)) {
+    png_destroy_read_struct(&ctx->png, &ctx->info, nullptr);
+    return false;
+  }
+  // Pixel data too short for the claimed size even at deflate's best is refused before
+  // the pixel memory is taken.
+  const unsigned long long storedBits = static_cast<unsigned long long>(w) * h *
+                                        png_get_channels(png, info) * png_get_bit_depth(png, info);
+  if (storedBits / 8 > ctx->idatBytes * kMaxDeflateRatio) {
+    std::snprintf(ctx->message, sizeof ctx->message,
+                  "%d x %d needs more pixel data than the %llu bytes there are", w, h,
+                  ctx->idatBytes);
     png_destroy_read_struct(&ctx->png, &ctx->info, nullptr);
     return false;
   }
@@ -283,7 +373,7 @@ bool DecodePicture(const unsigned char* data, size_t size, int maxSide, PixelBuf
       auto ctx = std::make_unique<PngContext>();
       ctx->data = data;
       ctx->size = size;
-      if (!DecodePng(ctx.get(), maxSide)) {
+      if (!WalkPngChunks(ctx.get()) || !DecodePng(ctx.get(), maxSide)) {
         error = std::string("not a valid PNG picture: ") + ctx->message;
         return false;
       }

@@ -18,7 +18,9 @@ constexpr size_t kMaxPictureBytes = size_t{64} << 20;
 
 // Fills `out` (rows top first) or returns false with `error` set; `out` is
 // untouched on failure. Sides above `maxSide`, or more than kMaxPictureBytes of
-// pixels, are refused from the header, before any pixel memory is taken.
+// pixels, are refused from the header, before any pixel memory is taken; so are
+// PNG chunks longer than the bytes left and pictures whose data is too short for
+// the size they claim, before the library takes memory on their word.
 bool DecodePicture(const unsigned char* data, size_t size, int maxSide, PixelBuffer& out,
                    std::string& error);
 

@@ -9,6 +9,7 @@
 // clang-format off
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 // clang-format on
 
 namespace picture_fixtures {
@@ -80,6 +81,26 @@ Bytes EncodePngRgba(int w, int h, const Bytes& rgba) {
   s.height = h;
   s.rows = rgba;
   return EncodePng(s);
+}
+
+Bytes WithPngChunk(const Bytes& png, const std::string& type, const Bytes& data,
+                   std::optional<uint32_t> claimedLength) {
+  // Signature (8) and the header chunk (4 length, 4 type, 13 data, 4 CRC).
+  constexpr size_t kAfterHeader = 33;
+  if (png.size() < kAfterHeader || type.size() != 4)
+    throw std::runtime_error("not a PNG to extend");
+  Bytes chunk;
+  const uint32_t length = claimedLength.value_or(static_cast<uint32_t>(data.size()));
+  for (int i = 0; i < 4; ++i) chunk.push_back(static_cast<unsigned char>(length >> (24 - 8 * i)));
+  chunk.insert(chunk.end(), type.begin(), type.end());
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  const uint32_t crc = static_cast<uint32_t>(
+      crc32(crc32(0, chunk.data() + 4, 4), data.data(), static_cast<uInt>(data.size())));
+  for (int i = 0; i < 4; ++i) chunk.push_back(static_cast<unsigned char>(crc >> (24 - 8 * i)));
+  Bytes out(png.begin(), png.begin() + kAfterHeader);
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  out.insert(out.end(), png.begin() + kAfterHeader, png.end());
+  return out;
 }
 
 Bytes EncodeJpeg(const JpegLayout& layout) {

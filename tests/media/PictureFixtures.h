@@ -1,7 +1,9 @@
 #pragma once
 // Tiny pictures made with the real encoders (libpng, libjpeg), so the decoder is
 // tested against what ordinary tools write.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ struct PngLayout {
 Bytes EncodePng(const PngLayout& layout);
 // 8-bit RGBA, rows top first.
 Bytes EncodePngRgba(int w, int h, const Bytes& rgba);
+// `png` with one more chunk right after its header chunk: `type` (4 letters) and
+// `data`, with a correct CRC. Its length field says `claimedLength` when given, so
+// the chunk can claim more bytes than the file has.
+Bytes WithPngChunk(const Bytes& png, const std::string& type, const Bytes& data,
+                   std::optional<uint32_t> claimedLength = std::nullopt);
 
 struct JpegLayout {
   int width = 1;

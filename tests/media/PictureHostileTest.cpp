@@ -3,9 +3,13 @@
 // is taken) and a picture load into a UI object leaves the target as it was, with
 // one log line.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,6 +75,35 @@ Bytes JpegClaiming(uint16_t w, uint16_t h) {
   return {};
 }
 
+// A 1 x 1 picture with a text chunk right after its header whose length field claims
+// PNG's largest chunk, 2^31 - 1 bytes, in a file of about 150.
+Bytes PngWithTextClaiming2GiB(const std::string& type) {
+  const Bytes png = picture_fixtures::EncodePngRgba(1, 1, {9, 8, 7, 255});
+  const std::string text = "Comment";
+  Bytes data(text.begin(), text.end());
+  data.resize(data.size() + 62, 0);
+  return picture_fixtures::WithPngChunk(png, type, data, 0x7fffffffu);
+}
+
+// A progressive JPEG of `side` x `side` cut to its first 2000 bytes: the header is whole,
+// the scans are not there.
+Bytes ProgressiveJpegCut(int side) {
+  picture_fixtures::JpegLayout j;
+  j.width = side;
+  j.height = side;
+  j.progressive = true;
+  j.samples.assign(static_cast<size_t>(side) * side * 3, 90);
+  return Cut(picture_fixtures::EncodeJpeg(j), 2000);
+}
+
+// A comment segment right after the start marker whose length claims 65535 bytes.
+Bytes JpegWithLyingComment() {
+  const Bytes jpeg = NoisyJpeg();
+  Bytes b = {0xFF, 0xD8, 0xFF, 0xFE, 0xFF, 0xFF, 'h', 'i'};
+  b.insert(b.end(), jpeg.begin() + 2, jpeg.end());
+  return b;
+}
+
 struct HostileCase {
   std::string name;
   Bytes data;
@@ -118,6 +151,17 @@ std::vector<HostileCase> HostilePictures() {
   v.push_back({"jpeg 8193 x 16", JpegClaiming(8193, 16),
                "not a valid JPEG picture: 8193 x 16 is larger than 8192 x 8192"});
   v.push_back({"jpeg 24 x 0", JpegClaiming(24, 0), "not a valid JPEG"});
+  // Lengths that claim more than the file has.
+  for (const char* type : {"tEXt", "zTXt", "iTXt"})
+    v.push_back({std::string("png with a ") + type + " chunk claiming 2 GiB",
+                 PngWithTextClaiming2GiB(type),
+                 std::string("not a valid PNG picture: the \"") + type +
+                     "\" chunk claims 2147483647 bytes, only 106 are left"});
+  v.push_back(
+      {"jpeg with a comment claiming 65535 bytes", JpegWithLyingComment(), "not a valid JPEG"});
+  v.push_back({"progressive jpeg 2048 x 2048 cut to 2000 bytes", ProgressiveJpegCut(2048),
+               "not a valid JPEG picture: 2048 x 2048 needs more picture data than the 2000 "
+               "bytes there are"});
   return v;
 }
 
@@ -135,17 +179,120 @@ TEST(PictureHostile, EveryHostilePictureIsRefusedAndTheTextureKeepsItsPicture) {
     EXPECT_EQ(tex.height(), 1);
     EXPECT_EQ(tex.pixels(), before);
   }
-  EXPECT_EQ(cases.size(), 30u);  // the count noted for the reliability figures
+  EXPECT_EQ(cases.size(), 35u);  // the count noted for the reliability figures
 }
 
 TEST(PictureHostile, TheSizeCapAllowsUpTo64MiBOfPixels) {
-  // 4096 x 4096 is exactly 64 MiB: the header passes, so the (noise) data is read and
+  // 4096 x 4096 is exactly 64 MiB: the header passes, so the (noise) data is measured and
   // found short, which is a different refusal from the cap's.
   engine::Texture2D tex;
   EXPECT_FALSE(tex.LoadImage(PngClaiming(4096, 4096)));
   EXPECT_EQ(tex.lastError().find("MiB"), std::string::npos) << tex.lastError();
   EXPECT_FALSE(tex.LoadImage(PngClaiming(4096, 4097)));
   EXPECT_NE(tex.lastError().find("more than 64 MiB"), std::string::npos) << tex.lastError();
+}
+
+// Decodes `data` in a child process whose address space may grow by `budget` bytes at
+// most, and returns the error text ("" when it decoded; "the child died" when it did not
+// come back). libpng and libjpeg take memory with malloc, which no operator new counter
+// sees, so the budget is the kernel's: a picture that tries to take more is refused for
+// lack of memory (or kills the child), not with its own reason.
+std::string DecodeWithin(const Bytes& data, size_t budget) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+                         static_cast<rlim_t>(budget);
+    const rlimit r{limit, limit};
+    if (pages == 0 || ::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(2);
+    engine::PixelBuffer out;
+    std::string error;
+    if (engine::DecodePicture(data.data(), data.size(), 8192, out, error)) error.clear();
+    if (::write(fds[1], error.data(), error.size()) != static_cast<ssize_t>(error.size()))
+      ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return "the child died";
+  return text;
+}
+
+// The bytes a file claims are not taken before they are seen: each of these is refused for
+// its own reason while the decoder has 32 MiB to grow into, whatever its header claims.
+TEST(PictureHostile, ClaimedSizesAreRefusedWithoutTakingTheirMemory) {
+  struct Claim {
+    std::string name;
+    Bytes data;
+    std::string error;
+  };
+  std::vector<Claim> claims;
+  for (const char* type : {"tEXt", "zTXt", "iTXt"})
+    claims.push_back({type, PngWithTextClaiming2GiB(type),
+                      std::string("not a valid PNG picture: the \"") + type +
+                          "\" chunk claims 2147483647 bytes, only 106 are left"});
+  claims.push_back({"png 4096 x 4096 from 800 bytes", PngClaiming(4096, 4096),
+                    "not a valid PNG picture: 4096 x 4096 needs more pixel data than the "});
+  claims.push_back({"progressive jpeg 4096 x 4096 cut", ProgressiveJpegCut(4096),
+                    "not a valid JPEG picture: 4096 x 4096 needs more picture data than the "
+                    "2000 bytes there are"});
+  for (const Claim& c : claims) {
+    SCOPED_TRACE(c.name);
+    const std::string error = DecodeWithin(c.data, size_t{32} << 20);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  // The same budget decodes a real picture.
+  EXPECT_EQ(DecodeWithin(NoisyPng(), size_t{32} << 20), "");
+}
+
+// Text chunks are skipped, not refused: written by ordinary tools, with real content of
+// any size, they leave the picture as it is.
+TEST(PictureHostile, PicturesWithRealTextChunksStillDecode) {
+  const Bytes rgba = Noise(4 * 3 * 4, 21);
+  const Bytes png = picture_fixtures::EncodePngRgba(4, 3, rgba);
+  const auto bytes = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+  Bytes deflated(64);
+  uLongf deflatedSize = deflated.size();
+  const std::string said = "made for Ironvale";
+  ASSERT_EQ(compress(deflated.data(), &deflatedSize, reinterpret_cast<const Bytef*>(said.data()),
+                     said.size()),
+            Z_OK);
+  deflated.resize(deflatedSize);
+  Bytes ztxt = bytes(std::string("Comment\0\0", 9));
+  ztxt.insert(ztxt.end(), deflated.begin(), deflated.end());
+  Bytes large = bytes(std::string("Comment\0", 8));
+  large.resize(large.size() + (size_t{2} << 20), 'x');  // more than libpng's chunk buffer may take
+  const std::vector<std::pair<std::string, Bytes>> chunks = {
+      {"tEXt", bytes(std::string("Title\0Ironvale", 14))},
+      {"zTXt", ztxt},
+      {"iTXt", bytes(std::string("Comment\0\0\0\0\0made for Ironvale", 29))},
+      {"tEXt", large},
+  };
+  for (const auto& [type, data] : chunks) {
+    SCOPED_TRACE(type + " of " + std::to_string(data.size()) + " bytes");
+    engine::PixelBuffer out;
+    std::string error;
+    const Bytes file = picture_fixtures::WithPngChunk(png, type, data);
+    ASSERT_TRUE(engine::DecodePicture(file.data(), file.size(), 8192, out, error)) << error;
+    EXPECT_EQ(out.width, 4);
+    EXPECT_EQ(out.height, 3);
+    EXPECT_EQ(out.rgba, rgba);
+  }
 }
 
 struct PictureHost : engine::Component {};
