@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/GameObject.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Transform.h"
@@ -22,10 +23,13 @@ namespace {
 
 constexpr double kTolerance = 1e-4;
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+// Words of the scenario and texts of the game in messages: escaped and cut, so a
+// failure stays one short line.
+std::string Quote(const std::string& s) { return "\"" + engine::log::Quoted(s) + "\""; }
+std::string Shown(const std::string& s) { return engine::log::Quoted(s); }
 
 // The word as the scenario wrote it.
-std::string Written(const ScenarioWord& w) { return w.quoted ? Quote(w.text) : w.text; }
+std::string Written(const ScenarioWord& w) { return w.quoted ? Quote(w.text) : Shown(w.text); }
 
 std::pair<std::string, std::string> SplitQualified(const std::string& s) {
   size_t dot = s.find('.');
@@ -34,10 +38,12 @@ std::pair<std::string, std::string> SplitQualified(const std::string& s) {
 
 // An unquoted word is a JSON value when it reads as one (3, 0.5, true, [1,2,3]);
 // anything else, and every quoted word, is a string.
+// (The parser has refused words nested past the JSON cap already.)
 Json WordToJson(const ScenarioWord& w) {
   if (w.quoted) return w.text;
-  Json j = Json::parse(w.text, nullptr, false);
-  if (j.is_discarded()) return w.text;
+  Json j;
+  engine::JsonReadError error;
+  if (!engine::ReadJson(w.text, j, error)) return w.text;
   return j;
 }
 
@@ -71,9 +77,10 @@ bool ValueMatches(const Json& actual, const ScenarioWord& expected) {
   return JsonMatches(actual, WordToJson(expected));
 }
 
+// A value the game holds, in a message: its start only when it is long.
 std::string Show(const Json& j) {
   if (j.is_string()) return Quote(j.get<std::string>());
-  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return engine::JsonExcerpt(j, engine::log::kQuotedMax);
 }
 
 std::string ShowFloat(double v) {
@@ -304,10 +311,15 @@ void ScenarioRunner::Execute(const Scenario& s, const ScenarioCommand& c) {
     try {
       try {
         f->set(v);
-      } catch (const engine::FieldError&) {
-        // An unquoted 3 or true for a string field means the text.
+      } catch (const engine::FieldError& asValue) {
+        // An unquoted 3 or true for a string field means the text. When the text does
+        // not fit either, the value's own refusal says more ("1e39" is out of range).
         if (c.args[1].quoted || v.is_string()) throw;
-        f->set(Json(arg(1)));
+        try {
+          f->set(Json(arg(1)));
+        } catch (const engine::FieldError&) {
+          throw asValue;
+        }
       }
     } catch (const std::exception& e) {
       Fail(2, "static set: " + arg(0) + ": " + e.what());
@@ -394,7 +406,9 @@ void ScenarioRunner::Start(const Scenario& s, const ScenarioCommand& c) {
   if (!ok) {
     // The first error is the cause (an unreadable build list, say).
     std::vector<std::string> e = lines.Errors();
-    Fail(2, "start: cannot load scene " + shown + (e.empty() ? "" : ": " + e.front()));
+    // The engine's line may quote the scenario's word: bounded and escaped here too.
+    Fail(2, "start: cannot load scene " + shown +
+                (e.empty() ? "" : ": " + engine::log::Quoted(e.front(), 1000)));
   }
   if (echo)
     for (const engine::LogLine& l : lines.Lines())
@@ -455,7 +469,7 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
     const engine::SettingsStore& store = engine_.store();
     const std::string& k = arg(0);
     const ScenarioWord& want = c.args[1];
-    const std::string expected = "pref " + k + " " + Written(want);
+    const std::string expected = "pref " + Shown(k) + " " + Written(want);
     auto type = store.TypeOf(k);
     const bool wantAbsent = !want.quoted && want.text == "absent";
     if (!type) {
@@ -500,11 +514,11 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
       if (go->activeInHierarchy() && !go->destroyPending()) active = true;
     }
     if (active != want)
-      mismatch("active " + arg(0) + " " + arg(1),
+      mismatch("active " + Shown(arg(0)) + " " + arg(1),
                std::string(active ? "true" : "false") +
                    (exists ? "" : " (no object named " + Quote(arg(0)) + ")"));
   } else if (c.sub == "text") {
-    const std::string expected = "text " + arg(0) + " " + Quote(arg(1));
+    const std::string expected = "text " + Shown(arg(0)) + " " + Quote(arg(1));
     engine::GameObject* target = nullptr;
     for (auto& go : scene.objects()) {
       if (go->name() != arg(0) || go->destroyPending()) continue;
@@ -537,10 +551,10 @@ void ScenarioRunner::Expect(const ScenarioCommand& c) {
     double want = 0;
     ParseFloatText(arg(0), want);
     const float v = engine_.time().timeScale;
-    if (std::fabs(v - want) > kTolerance) mismatch("timescale " + arg(0), ShowFloat(v));
+    if (std::fabs(v - want) > kTolerance) mismatch("timescale " + Shown(arg(0)), ShowFloat(v));
   } else if (c.sub == "position") {
     // The world position of the first active object of that name.
-    const std::string expected = "position " + arg(0) + " " + arg(1);
+    const std::string expected = "position " + Shown(arg(0)) + " " + Shown(arg(1));
     engine::GameObject* target = nullptr;
     for (auto& go : scene.objects())
       if (go->name() == arg(0) && go->activeInHierarchy() && !go->destroyPending()) {

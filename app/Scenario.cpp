@@ -6,13 +6,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/Input.h"
+#include "platform/JsonRead.h"
+#include "platform/Log.h"
+#include "platform/WholeFile.h"
 
 namespace ironvale {
 
@@ -21,6 +23,8 @@ namespace {
 // The longest frame the engine runs (it clamps longer ones).
 constexpr double kMaxDt = 1.0 / 3.0;
 constexpr long long kMaxFrames = 100'000'000;
+// The biggest shipped scenario is 13 KB.
+constexpr size_t kMaxScenarioBytes = size_t{4} << 20;
 
 struct Usage {
   const char* form;
@@ -77,7 +81,8 @@ bool IsQualifiedName(const std::string& s) {
          s.find_first_of(" \t") == std::string::npos;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+// A word of the file in a message: escaped and cut, so a line stays one short line.
+std::string Quote(const std::string& s) { return "\"" + engine::log::Quoted(s) + "\""; }
 
 }  // namespace
 
@@ -174,6 +179,22 @@ void CheckCommand(const ScenarioCommand& c, const std::string& file) {
       fail(key + ": " + what + " must be a number, found " + Quote(arg(i)));
     return v;
   };
+  // A number the game keeps as a float: one beyond a float's range would become infinity.
+  auto floatNumber = [&](size_t i, const char* what) {
+    const double v = number(i, what);
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+      fail(key + ": " + what + " must be a finite number in range, found " + Quote(arg(i)));
+    return v;
+  };
+  // A value read as JSON when it reads as one (see the runner): refused when nested
+  // past the cap rather than taken as a text.
+  auto jsonValue = [&](size_t i) {
+    if (c.args[i].quoted) return;
+    nlohmann::json v;
+    engine::JsonReadError e;
+    if (!engine::ReadJson(arg(i), v, e) && e.kind == engine::JsonReadError::Kind::TooDeep)
+      fail(key + ": the value is " + e.message);
+  };
   auto qualified = [&](size_t i, const char* form) {
     if (!IsQualifiedName(arg(i))) fail(key + ": expected " + form + ", found " + Quote(arg(i)));
   };
@@ -198,8 +219,8 @@ void CheckCommand(const ScenarioCommand& c, const std::string& file) {
   } else if (key == "press") {
     if (arg(0).empty()) fail("press: the name is empty");
   } else if (key == "click") {
-    number(0, "X");
-    number(1, "Y");
+    floatNumber(0, "X");
+    floatNumber(1, "Y");
   } else if (key == "pref set") {
     const std::string& type = arg(1);
     if (type == "int") {
@@ -207,12 +228,13 @@ void CheckCommand(const ScenarioCommand& c, const std::string& file) {
       if (!ParseIntText(arg(2), v) || v < INT32_MIN || v > INT32_MAX)
         fail("pref set: expected a 32-bit whole number, found " + Quote(arg(2)));
     } else if (type == "float") {
-      number(2, "VALUE");
+      floatNumber(2, "VALUE");
     } else if (type != "string") {
       fail("pref set: the type is int, float or string, found " + Quote(type));
     }
   } else if (key == "static set" || key == "expect field" || key == "expect static") {
     qualified(0, "Type.field");
+    jsonValue(1);
   } else if (key == "touch") {
     long long id = 0;
     if (!ParseIntText(arg(0), id) || id < 0 || id > 1000)
@@ -221,8 +243,8 @@ void CheckCommand(const ScenarioCommand& c, const std::string& file) {
     if (!engine::TouchPhaseFromName(arg(1), p))
       fail("touch: the phase is began, moved, stationary, ended or canceled, found " +
            Quote(arg(1)));
-    number(2, "X");
-    number(3, "Y");
+    floatNumber(2, "X");
+    floatNumber(3, "Y");
   } else if (key == "key") {
     if (engine::KeyFromName(arg(0)) == engine::KeyCode::None)
       fail("key: unknown key " + Quote(arg(0)) +
@@ -230,18 +252,18 @@ void CheckCommand(const ScenarioCommand& c, const std::string& file) {
     if (c.args.size() > 1 && arg(1) != "down" && arg(1) != "up")
       fail("key: expected down or up after the key name, found " + Quote(arg(1)));
   } else if (key == "mouse move") {
-    number(0, "DX");
-    number(1, "DY");
+    floatNumber(0, "DX");
+    floatNumber(1, "DY");
   } else if (key == "mouse down" || key == "mouse up") {
-    number(0, "X");
-    number(1, "Y");
+    floatNumber(0, "X");
+    floatNumber(1, "Y");
     if (c.args.size() > 2 && MouseButtonIndex(arg(2)) < 0)
       fail(key + ": the button is left, right or middle, found " + Quote(arg(2)));
   } else if (key == "tap") {
-    number(0, "X");
-    number(1, "Y");
+    floatNumber(0, "X");
+    floatNumber(1, "Y");
   } else if (key == "axis") {
-    number(1, "VALUE");
+    floatNumber(1, "VALUE");
   } else if (key == "button") {
     if (arg(1) != "down" && arg(1) != "up")
       fail("button: expected down or up, found " + Quote(arg(1)));
@@ -257,9 +279,10 @@ void CheckCommand(const ScenarioCommand& c, const std::string& file) {
     number(0, "VALUE");
   } else if (key == "expect position") {
     if (arg(0).empty()) fail("expect position: the name is empty");
-    const nlohmann::json v = nlohmann::json::parse(arg(1), nullptr, false);
+    nlohmann::json v;
+    engine::JsonReadError error;
     const bool vector3 =
-        v.is_array() && v.size() == 3 &&
+        engine::ReadJson(arg(1), v, error) && v.is_array() && v.size() == 3 &&
         std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number(); });
     if (!vector3) fail("expect position: expected [X,Y,Z], found " + Quote(arg(1)));
   }
@@ -308,16 +331,18 @@ Scenario ParseScenario(const std::string& text, const std::string& file) {
 }
 
 Scenario LoadScenarioFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
   std::error_code ec;
-  if (!in || std::filesystem::is_directory(file, ec))
+  if (std::filesystem::is_directory(file, ec))
+    throw ScenarioError(file.string(), 0, "cannot read the scenario file: it is a folder");
+  std::string text, why;
+  if (!engine::ReadWholeFile(file.string(), text, why, kMaxScenarioBytes)) {
+    // "cannot be opened: No such file or directory" is told as the file system says it.
+    const std::string opened = "cannot be opened: ";
     throw ScenarioError(file.string(), 0,
-                        std::string("cannot read the scenario file: ") +
-                            (in ? "it is a folder" : std::strerror(errno)));
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) throw ScenarioError(file.string(), 0, "cannot read the scenario file");
-  Scenario s = ParseScenario(buf.str(), file.string());
+                        "cannot read the scenario file: " +
+                            (why.rfind(opened, 0) == 0 ? why.substr(opened.size()) : "it " + why));
+  }
+  Scenario s = ParseScenario(text, file.string());
   s.dir = file.parent_path();
   return s;
 }

@@ -2,18 +2,25 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "menus/StringCipher.h"
 #include "platform/Engine.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/PathSafety.h"
+#include "platform/WholeFile.h"
 #include "platform/net/FileFetch.h"
 #include "state/Keys.h"
 
 namespace ironvale {
+
+namespace {
+// The shipped settings file is a few hundred bytes, the privacy text about 2 KB;
+// either is refused from its size, before it is read, far above that.
+constexpr size_t kContentSettingsMax = size_t{64} << 10;
+constexpr size_t kPrivacyTextMax = size_t{1} << 20;
+}  // namespace
 
 std::string AGameUtils::Cipher_Passwords() {
   if (const char* env = std::getenv(kPassphraseVariable); env && *env) return env;
@@ -24,15 +31,15 @@ std::string AGameUtils::Cipher_Passwords() {
     engine::Debug::LogError(missing);
     return {};
   }
-  std::ifstream f(e->ContentPath(kContentSettingsFile), std::ios::binary);
-  if (!f) {
-    engine::Debug::LogError(missing + " (the file cannot be read)");
+  std::string text, why;
+  if (!engine::ReadWholeFile(e->ContentPath(kContentSettingsFile).string(), text, why,
+                             kContentSettingsMax)) {
+    engine::Debug::LogError(missing + " (the file cannot be read: it " + why + ")");
     return {};
   }
-  std::stringstream text;
-  text << f.rdbuf();
-  const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  engine::JsonReadError error;
+  if (!engine::ReadJson(text, j, error) || !j.is_object()) {
     engine::Debug::LogError(missing + " (the file is not a JSON object)");
     return {};
   }
@@ -82,20 +89,17 @@ std::string AGameUtils::StreamingFilePath(const std::string& fileName, bool* ref
 bool AGameUtils::ReadTextFile(const std::string& path, std::string& text) {
   text.clear();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    engine::Debug::Log("filenotfound" + std::string("file not found: ") +
-                       engine::log::Printable(path));
+  std::string content, why;
+  if (!engine::ReadWholeFile(path, content, why, kPrivacyTextMax)) {
+    if (!std::filesystem::exists(path, ec))
+      engine::Debug::Log("filenotfound" + std::string("file not found: ") +
+                         engine::log::Printable(path));
+    else
+      engine::Debug::Log("filenotfound" + std::string("cannot read: ") +
+                         engine::log::Printable(path) + " (it " + why + ")");
     return false;
   }
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream content;
-  content << f.rdbuf();
-  if (!f) {
-    engine::Debug::Log("filenotfound" + std::string("cannot read: ") +
-                       engine::log::Printable(path));
-    return false;
-  }
-  text = engine::TextFromFileBytes(content.str());
+  text = engine::TextFromFileBytes(content);
   return true;
 }
 

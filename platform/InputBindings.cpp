@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/WholeFile.h"
 
 namespace engine {
 
@@ -31,8 +30,12 @@ const char* const kPadAxes[] = {"leftx",  "lefty",       "rightx",
                                 "righty", "lefttrigger", "righttrigger"};
 const char* const kMouseControls[] = {"left", "right", "middle", "x", "y", "wheel"};
 
-// Longest error message kept for one line (the line's text may be anything).
-constexpr size_t kMaxShownMessage = 200;
+// The shipped bindings file is about 2 KB.
+constexpr size_t kMaxBindingsBytes = size_t{1} << 20;
+
+// A piece of the file's text in a message: escaped (a damaged file cannot forge log
+// lines or paint the terminal) and cut short with its size, so a line stays short.
+std::string Q(const std::string& s) { return "\"" + log::Quoted(s, 60) + "\""; }
 
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r");
@@ -58,23 +61,23 @@ std::string ParseSource(const std::string& text, BindingSource& out) {
   std::istringstream words(t);
   std::string device, control, extra;
   words >> device >> control;
-  if (words >> extra) return "\"" + t + "\" has words after the control";
-  if (control.empty()) return "\"" + t + "\" needs a device and a control, like \"key W\"";
+  if (words >> extra) return Q(t) + " has words after the control";
+  if (control.empty()) return Q(t) + " needs a device and a control, like \"key W\"";
   out.control = control;
   if (device == "key") {
     out.device = BindingSource::Device::Key;
     out.key = KeyFromName(control);
-    if (out.key == KeyCode::None) return "unknown key \"" + control + "\"";
+    if (out.key == KeyCode::None) return "unknown key " + Q(control);
   } else if (device == "mouse") {
     out.device = BindingSource::Device::Mouse;
     if (!In(kMouseControls, control))
-      return "unknown mouse control \"" + control + "\" (left, right, middle, x, y, wheel)";
+      return "unknown mouse control " + Q(control) + " (left, right, middle, x, y, wheel)";
   } else if (device == "pad") {
     out.device = BindingSource::Device::Pad;
     if (!IsPadButtonName(control) && !IsPadAxisName(control))
-      return "unknown game-controller control \"" + control + "\"";
+      return "unknown game-controller control " + Q(control);
   } else {
-    return "unknown device \"" + device + "\" (key, mouse or pad)";
+    return "unknown device " + Q(device) + " (key, mouse or pad)";
   }
   return {};
 }
@@ -96,18 +99,15 @@ BindingsParse ParseBindings(const std::string& text, const std::string& file) {
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;
     auto fail = [&](const std::string& msg) {
-      // The message quotes the file's text: escaped, so a damaged file cannot forge
-      // log lines or paint the terminal, and cut short.
-      std::string shown = log::Printable(msg);
-      if (shown.size() > kMaxShownMessage) shown = shown.substr(0, kMaxShownMessage) + "...";
-      out.errors.push_back(file + ":" + std::to_string(lineNo) + ": " + shown + "; line skipped");
+      // Every piece of the file's text in `msg` is quoted with Q already.
+      out.errors.push_back(file + ":" + std::to_string(lineNo) + ": " + msg + "; line skipped");
     };
     Binding b;
     b.line = lineNo;
     size_t space = line.find_first_of(" \t");
     const std::string kind = line.substr(0, space);
     if (kind != "axis" && kind != "button") {
-      fail("a binding starts with axis or button, not \"" + kind + "\"");
+      fail("a binding starts with axis or button, not " + Q(kind));
       continue;
     }
     b.axis = kind == "axis";
@@ -129,7 +129,7 @@ BindingsParse ParseBindings(const std::string& text, const std::string& file) {
       error = ParseSource(source, s);
       if (error.empty()) b.sources.push_back(s);
     }
-    if (error.empty() && b.sources.empty()) error = "\"" + b.name + "\" has no sources";
+    if (error.empty() && b.sources.empty()) error = Q(b.name) + " has no sources";
     if (!error.empty()) {
       fail(error);
       continue;
@@ -232,9 +232,14 @@ std::vector<Binding> LoadBindings(const std::filesystem::path& contentDir,
                                   const std::filesystem::path& dataDir) {
   for (const std::filesystem::path& file :
        {dataDir / "bindings.txt", contentDir / "assets/input/bindings.txt"}) {
-    std::ifstream in(file);
-    if (!in) continue;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, why;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) continue;
+    if (!ReadWholeFile(file.string(), text, why, kMaxBindingsBytes)) {
+      // Named and skipped: the next file (or the built-in bindings) still applies.
+      log::Error(file.string() + ": the bindings file " + why + "; not used");
+      continue;
+    }
     BindingsParse p = ParseBindings(text, file.string());
     for (const std::string& e : p.errors) log::Error(e);
     // The player's own file is worth a line; the shipped one is the usual case.

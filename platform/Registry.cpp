@@ -1,10 +1,14 @@
 #include "platform/Registry.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 
@@ -122,17 +126,25 @@ std::string JsonKind(const Json& j) {
 }
 
 void ThrowFieldError(const std::string& expected, const Json& found) {
-  std::string shown = found.dump();
-  if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-  throw FieldError("expected " + expected + ", found " + JsonKind(found) + " " + shown);
+  // Only the start of the value is written out: a value from a file may be large or
+  // nested deeply, and a whole dump would cost as much (and recurse once a level).
+  throw FieldError("expected " + expected + ", found " + JsonKind(found) + " " +
+                   JsonExcerpt(found));
 }
 
 void FloatsFromJson(const Json& j, float* out, size_t n, const char* what) {
   if (!j.is_array() || j.size() != n) ThrowFieldError(what, j);
+  float got[4];
   for (size_t i = 0; i < n; ++i) {
     if (!j[i].is_number()) ThrowFieldError(what, j);
-    out[i] = j[i].get<float>();
+    // Range-checked like a plain float field: a double beyond a float's range does
+    // not convert (it would become infinity, or be undefined).
+    const double d = j[i].get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+      ThrowFieldError(std::string(what) + " of finite numbers in range", j);
+    got[i] = static_cast<float>(d);
   }
+  std::copy(got, got + n, out);  // all or nothing
 }
 
 void FieldTraits<Quaternion>::FromJson(const Json& j, Quaternion& v, FieldContext*) {
@@ -178,11 +190,11 @@ void RecordFromJson(const TypeInfo& info, const Json& j, void* record, FieldCont
   if (!j.is_object()) ThrowFieldError("an object for " + info.name, j);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const FieldInfo* f = info.FindField(it.key());
-    if (!f) throw FieldError("unknown field \"" + it.key() + "\" of " + info.name);
+    if (!f) throw FieldError("unknown field \"" + log::Quoted(it.key()) + "\" of " + info.name);
     try {
       f->set(record, it.value(), ctx);
     } catch (const FieldError& e) {
-      throw FieldError(it.key() + ": " + e.what());
+      throw FieldError(it.key() + ": " + e.what());  // a known field's name
     }
   }
 }
@@ -211,7 +223,8 @@ const char* ArgKindName(ArgKind k) {
 
 OpArg ParseOpArg(ArgKind kind, const std::string& text) {
   auto fail = [&]() -> OpArg {
-    throw FieldError(std::string("expected ") + ArgKindName(kind) + ", found \"" + text + "\"");
+    throw FieldError(std::string("expected ") + ArgKindName(kind) + ", found \"" +
+                     log::Quoted(text) + "\"");
   };
   switch (kind) {
     case ArgKind::None: return std::monostate{};
@@ -221,15 +234,19 @@ OpArg ParseOpArg(ArgKind kind, const std::string& text) {
       if (text == "false" || text == "0") return false;
       return fail();
     case ArgKind::Int: {
+      // A number beyond an int is refused, not wrapped.
       char* end = nullptr;
+      errno = 0;
       long v = std::strtol(text.c_str(), &end, 10);
-      if (text.empty() || *end != '\0') return fail();
+      if (text.empty() || *end != '\0' || errno == ERANGE || !std::in_range<int>(v)) return fail();
       return static_cast<int>(v);
     }
     case ArgKind::Float: {
+      // Like a float field: a number beyond a float's range is refused, not infinity.
       char* end = nullptr;
       float v = std::strtof(text.c_str(), &end);
-      if (text.empty() || *end != '\0') return fail();
+      // (An overflow comes back as infinity; an underflow as a tiny number, kept.)
+      if (text.empty() || *end != '\0' || !std::isfinite(v)) return fail();
       return v;
     }
   }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
 
@@ -256,7 +257,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void FromJson(const Json& j, E& v, FieldContext*) {
     const EnumInfo* info = FindEnumInfo(typeid(E));
     if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
+      const auto n = j.get<long long>();
+      if (!std::in_range<int>(n)) ThrowFieldError("an enumeration value name or number", j);
+      v = static_cast<E>(static_cast<int>(n));
       return;
     }
     if (!j.is_string()) ThrowFieldError("an enumeration value name", j);
@@ -266,7 +269,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
       std::string names;
       if (info)
         for (auto& [n, _] : info->values) names += (names.empty() ? "" : ", ") + n;
-      throw FieldError("unknown value \"" + s + "\"" +
+      throw FieldError("unknown value \"" + log::Quoted(s) + "\"" +
                        (names.empty() ? "" : " (expected one of " + names + ")"));
     }
     v = static_cast<E>(*value);
@@ -299,7 +302,7 @@ T* PickRefTarget(GameObject* go, const std::string& id) {
     return go->transform();
   } else {
     if (T* c = go->GetComponent<T>()) return c;
-    throw FieldError("object \"" + id + "\" has no " + ComponentTypeOf<T>().name);
+    throw FieldError("object \"" + log::Quoted(id) + "\" has no " + ComponentTypeOf<T>().name);
   }
 }
 template <class T>
@@ -317,7 +320,8 @@ struct FieldTraits<Ref<T>> {
     } else if (s.size() > 1 && s[0] == '@') {
       v = Ref<T>(PickRefTarget<T>(ctx->Prefab(s.substr(1)), s));
     } else {
-      throw FieldError("expected a reference \"#id\" or \"@path\", found \"" + s + "\"");
+      throw FieldError("expected a reference \"#id\" or \"@path\", found \"" + log::Quoted(s) +
+                       "\"");
     }
   }
   static Json ToJson(const Ref<T>& v) {

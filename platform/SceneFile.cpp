@@ -1,7 +1,6 @@
 #include "platform/SceneFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -9,8 +8,11 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/JsonRead.h"
+#include "platform/Log.h"
 #include "platform/PathSafety.h"
 #include "platform/Registry.h"
+#include "platform/WholeFile.h"
 
 namespace engine {
 
@@ -21,12 +23,15 @@ namespace {
 // Hierarchies deeper than this are a broken file, not a level; the limit keeps the
 // recursive passes (here and in activation and copying) off the end of the stack.
 constexpr int kMaxDepth = 128;
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// The biggest shipped scene is 135 KB; generated benchmark scenes of 100,000 objects
+// stay well under this.
+constexpr size_t kMaxFileBytes = kWholeFileMax;
 
 const std::set<std::string> kObjectKeys = {"id",       "name",  "tag",   "active",     "position",
                                            "rotation", "scale", "layer", "components", "children"};
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+// Names, keys and paths from the file, escaped and cut like every outside value.
+std::string Quote(const std::string& s) { return "\"" + log::Quoted(s) + "\""; }
 
 std::string KeyList(const std::set<std::string>& keys) {
   std::string out;
@@ -118,81 +123,25 @@ class ContentPaths {
   std::unordered_map<std::string, Checked> checked_;
 };
 
-std::pair<size_t, size_t> LineColumn(const std::string& text, size_t byte) {
-  size_t pos = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  size_t line = 1, lineStart = 0;
-  for (size_t i = 0; i < pos; ++i)
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  return {line, pos - lineStart + 1};
-}
-
 Json ParseText(const std::string& text, const std::string& display) {
-  // nlohmann keeps the last of two equal keys silently; in a hand-edited file
-  // that is nearly always a mistake, so it is an error here.
-  std::vector<std::set<std::string>> open;
-  std::string duplicate;
-  Json::parser_callback_t watch = [&](int, Json::parse_event_t ev, Json& parsed) {
-    switch (ev) {
-      case Json::parse_event_t::object_start:
-        open.emplace_back();
-        break;
-      case Json::parse_event_t::object_end:
-        if (!open.empty()) open.pop_back();
-        break;
-      case Json::parse_event_t::key:
-        if (!open.empty() && !open.back().insert(parsed.get<std::string>()).second &&
-            duplicate.empty())
-          duplicate = parsed.get<std::string>();
-        break;
-      default:
-        break;
-    }
-    return true;
-  };
+  // Duplicate keys are refused: nlohmann would keep the last of two silently, and in
+  // a hand-edited file that is nearly always a mistake.
+  JsonReadOptions options;
+  options.refuseDuplicateKeys = true;
   Json doc;
-  try {
-    doc = Json::parse(text, watch);
-  } catch (const Json::parse_error& e) {
-    auto [line, column] = LineColumn(text, e.byte);
-    std::string what = e.what();
-    // Drop nlohmann's "[json.exception.parse_error.101] parse error at ...: " prefix.
-    if (size_t at = what.find(": "); at != std::string::npos) what = what.substr(at + 2);
-    throw SceneLoadError(display + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                         ": JSON syntax error: " + what);
-  } catch (const Json::exception& e) {
-    // A number beyond every type ("1e999") has no position: place it by its text.
-    std::string what = e.what();
-    if (size_t at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-    std::string place;
-    const size_t q = what.find('\'');
-    const size_t q2 = q == std::string::npos ? q : what.find('\'', q + 1);
-    if (q2 != std::string::npos) {
-      if (size_t at = text.find(what.substr(q + 1, q2 - q - 1)); at != std::string::npos) {
-        auto [line, column] = LineColumn(text, at + 1);
-        place = ":" + std::to_string(line) + ":" + std::to_string(column);
-      }
-    }
-    throw SceneLoadError(display + place + ": JSON error: " + what);
-  }
-  if (!duplicate.empty())
-    throw SceneLoadError(display + ": the key " + Quote(duplicate) +
-                         " appears twice in the same object");
+  JsonReadError error;
+  if (!ReadJson(text, doc, error, options))
+    throw SceneLoadError(display + error.Place() + ": " + error.message);
   return doc;
 }
 
 Json ReadJsonFile(const fs::path& file, const std::string& display) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) throw SceneLoadError(display + ": no such file");
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec) throw SceneLoadError(display + ": cannot read the file: " + ec.message());
-  if (size > kMaxFileBytes) throw SceneLoadError(display + ": the file is too large");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneLoadError(display + ": cannot open the file");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw SceneLoadError(display + ": cannot read the file");
+  std::string text, why;
+  if (!ReadWholeFile(file.string(), text, why, kMaxFileBytes)) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) throw SceneLoadError(display + ": no such file");
+    throw SceneLoadError(display + ": the file " + why);
+  }
   return ParseText(text, display);
 }
 
@@ -525,7 +474,7 @@ std::vector<BuildEntry> ReadBuildList(const fs::path& file) {
     if (!index.is_number_integer() || index.get<long long>() < 0 ||
         index.get<long long>() > 1000000)
       fail(where + ", field \"index\": expected a build index (an integer from 0), found " +
-           index.dump());
+           JsonExcerpt(index));
     e.index = index.get<int>();
     if (!s["name"].is_string() || s["name"].get<std::string>().empty())
       fail(where + ", field \"name\": expected a non-empty string");

@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "menus/StringCipher.h"
+#include "platform/JsonRead.h"
+#include "platform/Log.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -50,14 +53,16 @@ std::optional<std::string> ReadAll(std::istream& in) {
   return data;
 }
 
+// A regular file only (a FIFO cannot hang the tool), refused from its size past 16 MiB.
 std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = "cannot open " + path;
+  std::string data, why;
+  if (!engine::ReadWholeFile(path, data, why, kMaxInput)) {
+    const std::string opened = "cannot be opened: ";
+    error = why.rfind(opened, 0) == 0
+                ? "cannot open " + engine::log::Quoted(path) + ": " + why.substr(opened.size())
+                : "cannot read " + engine::log::Quoted(path) + ": it " + why;
     return std::nullopt;
   }
-  auto data = ReadAll(f);
-  if (!data) error = "cannot read " + path + " (unreadable or larger than 16 MiB)";
   return data;
 }
 
@@ -72,7 +77,8 @@ int main(int argc, char** argv) {
   if (args.empty()) return Fail(std::string("missing command\n") + kUsageText);
   const std::string command = args[0];
   if (command != "encrypt" && command != "decrypt")
-    return Fail("unknown command \"" + command + "\" (encrypt or decrypt)\n" + kUsageText);
+    return Fail("unknown command \"" + engine::log::Quoted(command) + "\" (encrypt or decrypt)\n" +
+                kUsageText);
 
   std::optional<std::string> passFile, settingsFile, inFile, outFile;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -82,8 +88,8 @@ int main(int argc, char** argv) {
                                        : a == "--in"            ? &inFile
                                        : a == "--out"           ? &outFile
                                                                 : nullptr;
-    if (!slot) return Fail("unknown option \"" + a + "\"\n" + kUsageText);
-    if (i + 1 >= args.size()) return Fail(a + " needs a file");
+    if (!slot) return Fail("unknown option \"" + engine::log::Quoted(a) + "\"\n" + kUsageText);
+    if (i + 1 >= args.size()) return Fail(a + " needs a file");  // a known option
     if (*slot) return Fail(a + " given twice");
     *slot = args[++i];
   }
@@ -99,11 +105,15 @@ int main(int argc, char** argv) {
   } else {
     auto content = ReadFile(*settingsFile, error);
     if (!content) return Fail(error);
-    nlohmann::json j = nlohmann::json::parse(*content, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return Fail(*settingsFile + " is not a JSON object");
+    nlohmann::json j;
+    engine::JsonReadError jsonError;
+    if (!engine::ReadJson(*content, j, jsonError))
+      return Fail(engine::log::Quoted(*settingsFile) + jsonError.Place() + ": " +
+                  jsonError.message);
+    if (!j.is_object()) return Fail(engine::log::Quoted(*settingsFile) + " is not a JSON object");
     auto it = j.find("cipherPassphrase");
     if (it == j.end() || !it->is_string())
-      return Fail(*settingsFile + " has no \"cipherPassphrase\" text");
+      return Fail(engine::log::Quoted(*settingsFile) + " has no \"cipherPassphrase\" text");
     passphrase = it->get<std::string>();
   }
   if (passphrase.empty()) return Fail("the pass phrase is empty");
@@ -135,10 +145,10 @@ int main(int argc, char** argv) {
   // Written only once the result is known, so a failure never truncates the output.
   if (outFile) {
     std::ofstream f(*outFile, std::ios::binary | std::ios::trunc);
-    if (!f) return Fail("cannot write " + *outFile);
+    if (!f) return Fail("cannot write " + engine::log::Quoted(*outFile));
     f << output;
     f.flush();
-    if (!f) return Fail("cannot write " + *outFile);
+    if (!f) return Fail("cannot write " + engine::log::Quoted(*outFile));
   } else {
     std::cout << output;
     if (command == "encrypt" && isatty(STDOUT_FILENO)) std::cout << "\n";

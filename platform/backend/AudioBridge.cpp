@@ -1,11 +1,10 @@
 #include "platform/backend/AudioBridge.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/WholeFile.h"
 #include "platform/media/AudioMix.h"
 #include "platform/media/AudioSource.h"
 
@@ -19,9 +18,14 @@ std::shared_ptr<const ClipData> AudioBridge::Clip(Engine& e, const std::string& 
   // A clip known only by name is looked for among the shipped sounds.
   std::filesystem::path file =
       path.empty() ? e.ContentPath("assets/sounds/" + name + ".wav") : e.ContentPath(path);
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  // The shipped sounds are 52 KB at most; a sound is read whole, so it is capped.
+  constexpr size_t kMaxSoundBytes = size_t{32} << 20;
+  std::string data, why;
+  if (!ReadWholeFile(file.string(), data, why, kMaxSoundBytes)) {
+    log::Error("Sound " + key + " cannot play: unreadable (the file " + why + ")");
+    return slot;
+  }
+  std::vector<uint8_t> bytes(data.begin(), data.end());
   auto clip = std::make_shared<ClipData>();
   std::string error;
   if (bytes.empty() || !DecodeWav(bytes, *clip, error)) {

@@ -17,6 +17,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
+#include "platform/WholeFile.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/media/Camera.h"
 #include "platform/media/ImageDecode.h"
@@ -501,9 +502,14 @@ struct GlRenderer::Impl {
     auto it = images.find(path);
     if (it != images.end()) return it->second;
     Tex& t = images[path];
-    std::ifstream in(e.ContentPath(path), std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    // A regular file only, never blocking, and refused from its size past the common
+    // cap (the decoder refuses pictures whose pixels would pass 64 MiB as well).
+    std::string data, why;
+    if (!ReadWholeFile(e.ContentPath(path).string(), data, why)) {
+      log::Error("Picture " + path + " cannot be drawn: unreadable (the file " + why + ")");
+      return t;
+    }
+    std::vector<unsigned char> bytes(data.begin(), data.end());
     PixelBuffer px;
     std::string error;
     if (bytes.empty() ||

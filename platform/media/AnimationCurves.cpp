@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "platform/JsonRead.h"
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -18,7 +22,7 @@ CurveProperty PropertyFromJson(const Json& j) {
   const std::string s = j.get<std::string>();
   for (auto& [p, n] : kProperties)
     if (s == n) return p;
-  throw FieldError("unknown property \"" + s +
+  throw FieldError("unknown property \"" + log::Quoted(s) +
                    "\" (expected one of localPosition, localEulerAngles, localScale)");
 }
 
@@ -26,9 +30,13 @@ CurveKey KeyFromJson(const Json& j, FieldContext* ctx) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number())
     ThrowFieldError("a key [time, [x, y, z]]", j);
   CurveKey k;
-  k.time = j[0].get<float>();
-  if (!std::isfinite(k.time) || k.time < 0)
-    throw FieldError("a key's time must be 0 or more, found " + j[0].dump());
+  // Checked before narrowing: a double beyond a float's range does not convert.
+  const double time = j[0].get<double>();
+  if (!std::isfinite(time) || time < 0 ||
+      time > static_cast<double>(std::numeric_limits<float>::max()))
+    throw FieldError("a key's time must be 0 or more and in a float's range, found " +
+                     JsonExcerpt(j[0]));
+  k.time = static_cast<float>(time);
   FieldTraits<Vector3>::FromJson(j[1], k.value, ctx);
   return k;
 }
@@ -52,7 +60,8 @@ ClipCurve CurveFromJson(const Json& j, FieldContext* ctx) {
           CurveKey key = KeyFromJson(keys[i], ctx);
           // Keys out of order would be a typo, not an intent: refuse rather than sort.
           if (!c.keys.empty() && key.time < c.keys.back().time)
-            throw FieldError("time " + keys[i][0].dump() + " comes before the previous key's");
+            throw FieldError("time " + JsonExcerpt(keys[i][0]) +
+                             " comes before the previous key's");
           c.keys.push_back(key);
         } catch (const FieldError& e) {
           throw FieldError("key " + std::to_string(i) + ": " + e.what());
@@ -60,7 +69,7 @@ ClipCurve CurveFromJson(const Json& j, FieldContext* ctx) {
       }
       hasKeys = true;
     } else {
-      throw FieldError("unknown field \"" + k + "\" of a curve");
+      throw FieldError("unknown field \"" + log::Quoted(k) + "\" of a curve");
     }
   }
   if (!hasProperty) throw FieldError("a curve needs a \"property\"");

@@ -2,23 +2,25 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/WholeFile.h"
 #include "platform/media/ImageDecode.h"
 
 namespace engine {
 
 namespace {
 
+// The first `max` bytes of a picture or sound. Read like every file the game takes
+// in (a regular file only, never blocking on a FIFO, refused from its size past the
+// common cap): the shipped ones are a few KB, and the picture is decoded whole later.
 std::vector<unsigned char> ReadHead(const std::string& file, size_t max) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::vector<unsigned char> buf(max);
-  in.read(reinterpret_cast<char*>(buf.data()), static_cast<std::streamsize>(max));
-  buf.resize(static_cast<size_t>(in.gcount()));
-  return buf;
+  std::string data, why;
+  if (!ReadWholeFile(file, data, why)) return {};
+  if (data.size() > max) data.resize(max);
+  return std::vector<unsigned char>(data.begin(), data.end());
 }
 
 uint32_t Be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
@@ -190,7 +192,7 @@ void NamedAssetFromJson(const Json& j, AssetRef& out, FieldContext* ctx, const c
       out.path = a.path;
       if (out.name.empty()) out.name = a.name;
     } else if (!ownKey(k, it.value())) {
-      throw FieldError("unknown field \"" + k + "\" of " + typeName);
+      throw FieldError("unknown field \"" + log::Quoted(k) + "\" of " + typeName);
     }
   }
   if (out.name.empty())

@@ -2,12 +2,12 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <system_error>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/WholeFile.h"
 #include "platform/net/FetchModule.h"
 
 namespace engine {
@@ -45,38 +45,15 @@ struct FileFetch::Impl {
       r.error = "not a file: " + shown;
       return r;
     }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > kMaxBytes) {
-      r.error = "file too large: " + shown;
+    // Read as a regular file only, opened without blocking (a FIFO swapped in after
+    // the check above cannot hang the fetch) and refused from its size first.
+    std::string data, why;
+    if (!ReadWholeFile(path, data, why, kMaxBytes)) {
+      const bool tooLarge = why.find(" allowed") != std::string::npos;
+      r.error = (tooLarge ? "file too large: " : "cannot read: ") + shown;
       return r;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      r.error = "cannot read: " + shown;
-      return r;
-    }
-    // Read at most one byte past the cap: the file may have grown since it was measured.
-    std::vector<unsigned char> buf(static_cast<size_t>(ec ? 0 : size));
-    size_t got = 0;
-    for (;;) {
-      if (got == buf.size()) {
-        if (buf.size() > kMaxBytes) break;
-        buf.resize(std::min(kMaxBytes + 1, std::max<size_t>(buf.size() * 2, 4096)));
-      }
-      in.read(reinterpret_cast<char*>(buf.data() + got),
-              static_cast<std::streamsize>(buf.size() - got));
-      got += static_cast<size_t>(in.gcount());
-      if (!in) break;
-    }
-    if (in.bad()) {
-      r.error = "cannot read: " + shown;
-      return r;
-    }
-    if (got > kMaxBytes) {
-      r.error = "file too large: " + shown;
-      return r;
-    }
-    buf.resize(got);
+    std::vector<unsigned char> buf(data.begin(), data.end());
     r.bytes = std::move(buf);
     return r;
   }

@@ -10,6 +10,9 @@
 namespace engine::sdk {
 namespace {
 
+// How much of a failing handler's message is shown.
+constexpr size_t kShownFailure = 300;
+
 struct Subscriber {
   int id = 0;
   PushMessaging::TokenHandler onToken;
@@ -72,7 +75,8 @@ class PushMessagingModule final : public EngineModule {
       try {
         p.done(State().status);
       } catch (const std::exception& ex) {
-        log::Error(std::string("Push messaging: dependency check handler failed: ") + ex.what());
+        log::Error("Push messaging: dependency check handler failed: " +
+                   log::Quoted(ex.what(), kShownFailure));
       } catch (...) {
         log::Error("Push messaging: dependency check handler failed");
       }
@@ -103,7 +107,8 @@ void Notify(Pick&& call) {
     try {
       call(copy);
     } catch (const std::exception& ex) {
-      log::Error(std::string("Push messaging: handler failed: ") + ex.what());
+      // The failure may quote the message's values: escaped and cut like them.
+      log::Error("Push messaging: handler failed: " + log::Quoted(ex.what(), kShownFailure));
     } catch (...) {
       log::Error("Push messaging: handler failed");
     }

@@ -3,11 +3,18 @@
 // skipped and the lines around it still bind.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/Runner.h"
 #include "app/Scenario.h"
 #include "platform/InputBindings.h"
+#include "state/GlobalScripts.h"
+#include "tests/support/Process.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -119,6 +126,19 @@ std::vector<DamageCase> DamagedScenarioLines() {
       {"invalid UTF-8", "\xff\xfe 1"},
       {"binary garbage", Garbage(300, 11, false)},
       {"a 100 KB line", "press " + std::string(100000, 'x') + " y"},
+      // Numbers the game keeps as floats: beyond a float's range they would be infinity.
+      {"a float preference past a float's top", "pref set Volume float 1e39"},
+      {"a float preference past a float's bottom", "pref set Volume float -1e39"},
+      {"an axis value past a float's top", "axis Horizontal 3.5e38"},
+      {"a click past a float's top", "click 1e39 0"},
+      // Values nested past the JSON cap, refused before anything runs.
+      {"a static value nested 70,000 deep", "static set GlobalScripts.CurrLevelIndex " +
+                                                std::string(70000, '[') + std::string(70000, ']')},
+      {"an expected field nested 70,000 deep",
+       "expect field Camera.depth " + std::string(70000, '[') + std::string(70000, ']')},
+      // Long bad words are quoted cut, with their size.
+      {"a 1 MB bad number", "frames " + std::string(1 << 20, '9') + "x"},
+      {"a 1 MB bad float", "pref set Volume float " + std::string(1 << 20, '1') + "e"},
   };
 }
 
@@ -135,9 +155,78 @@ TEST(ScenarioDamage, EachDamagedLineIsOneErrorWithFileAndLine) {
       EXPECT_EQ(e.file(), "tests/scenarios/bad.scn");
       EXPECT_EQ(e.line(), 3) << m;
       EXPECT_EQ(m.rfind("tests/scenarios/bad.scn:3: ", 0), 0u) << m;
+      EXPECT_TRUE(IsPrintableLine(m)) << m;
+      EXPECT_EQ(m.find('\xff'), std::string::npos) << m;
+      EXPECT_LT(m.size(), 400u) << m.substr(0, 400);
     }
   }
-  EXPECT_EQ(cases.size(), 17u);  // the count noted for the reliability figures
+  EXPECT_EQ(cases.size(), 25u);  // the count noted for the reliability figures
+}
+
+TEST(ScenarioDamage, TheMessagesOfRefusedValuesSayWhatAndHowLong) {
+  const struct {
+    std::string line;
+    std::string message;
+  } cases[] = {
+      {"pref set Volume float 1e39",
+       "b.scn:1: pref set: VALUE must be a finite number in range, found \"1e39\""},
+      {"axis Horizontal -1e39",
+       "b.scn:1: axis: VALUE must be a finite number in range, found \"-1e39\""},
+      {"static set GlobalScripts.CurrLevelIndex " + std::string(70000, '[') +
+           std::string(70000, ']'),
+       "b.scn:1: static set: the value is JSON nested too deeply (more than 512 levels of arrays "
+       "and objects)"},
+      {"frames 1" + std::string(1 << 20, '0') + "x",
+       "b.scn:1: frames: N must be a whole number from 0 to 100000000, found \"1" +
+           std::string(199, '0') + "... (1048578 bytes)\""},
+      {"key a\x01\xff",
+       "b.scn:1: key: unknown key \"a\\x01\\xff\" (letters A-Z, Alpha0-Alpha9, Escape, Space, "
+       "Return, LeftArrow, F1, ...)"},
+      {"fly\x01\xff", "b.scn:1: unknown command \"fly\\x01\\xff\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      ironvale::ParseScenario(c.line + "\n", "b.scn");
+      ADD_FAILURE() << "parsed without an error";
+    } catch (const ironvale::ScenarioError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+// The edges of a float still parse and run.
+TEST(ScenarioDamage, AFloatsOwnLimitsAreAccepted) {
+  EXPECT_NO_THROW(ironvale::ParseScenario(
+      "pref set Volume float 3.4028234e38\npref set Low float -3.4028234e38\naxis H 1e-45\n",
+      "ok.scn"));
+}
+
+// Values that pass the parser but not the field: the run stops with exit 2 at the line,
+// and the message quotes only the start of the value.
+TEST(ScenarioDamage, BadStaticValuesStopTheRunAtTheirLine) {
+  ironvale::GlobalScripts::CurrLevelIndex = 0;
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"frames 1\nstatic set GlobalScripts.CurrLevelIndex " + std::string(500, '[') +
+           std::string(500, ']'),
+       "r.scn:2: static set: GlobalScripts.CurrLevelIndex: expected an integer, found an array " +
+           std::string(37, '[') + "..."},
+      {"static set GlobalScripts.CurrLevelIndex 1e39",
+       "r.scn:1: static set: GlobalScripts.CurrLevelIndex: expected an integer, found a number "
+       "1e+39"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    testing_support::TestEngine te;
+    ironvale::ScenarioRunner runner(*te);
+    const ironvale::ScenarioOutcome out = runner.RunText(c.text, "r.scn");
+    EXPECT_EQ(out.exitCode, 2);
+    EXPECT_EQ(out.message, c.message);
+  }
+  EXPECT_EQ(ironvale::GlobalScripts::CurrLevelIndex, 0);
 }
 
 TEST(ScenarioDamage, WholeFilesOfGarbageOrNothingNeverCrash) {
@@ -152,6 +241,40 @@ TEST(ScenarioDamage, WholeFilesOfGarbageOrNothingNeverCrash) {
       EXPECT_GE(e.line(), 1);
     }
   }
+}
+
+// The game itself, as a player or a script would start it: a scene or a scenario value
+// nested 70,000 deep is one error line and exit 2, never a crash.
+TEST(ScenarioDamage, TheGameRefusesDeeplyNestedInputWithOneLineAndExitTwo) {
+  const std::filesystem::path dir = testing_support::MakeTempDir("deep-input");
+  const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+  std::ofstream(dir / "deep.json") << R"({"objects": [{"name": "P", "position": )" + deep + "}]}";
+  std::ofstream(dir / "scene.scn") << "start deep.json\n";
+  std::ofstream(dir / "value.scn")
+      << "frames 1\nstatic set GlobalScripts.CurrLevelIndex " + deep + "\n";
+  const struct {
+    const char* script;
+    std::string start;  // the line's start
+    std::string part;   // a part of it
+  } cases[] = {
+      {"scene.scn", (dir / "scene.scn").string() + ":1: start: cannot load scene deep.json: ",
+       "deep.json:1:549: JSON nested too deeply (more than 512 levels of arrays and objects)\n"},
+      {"value.scn",
+       (dir / "value.scn").string() +
+           ":2: static set: the value is JSON nested too deeply (more than 512 levels",
+       "levels of arrays and objects)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const testing_support::ProcessResult r = testing_support::RunProcess(
+        IRONVALE_EXE,
+        {"--script", (dir / c.script).string(), "--data-dir", (dir / "data").string()}, dir);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.err.rfind(c.start, 0), 0u) << r.err.substr(0, 400);
+    EXPECT_NE(r.err.find(c.part), std::string::npos) << r.err.substr(0, 400);
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err.substr(0, 400);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

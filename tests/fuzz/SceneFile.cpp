@@ -1,7 +1,8 @@
 // Scene files from untrusted bytes, through the engine's scene loader, headless. The input is a
 // scene file, optionally followed by a NUL byte and a prefab file that the scene can refer to
 // as "@prefabs/fuzz.json"; the shipped prefabs under assets/ are there as well. A scene that
-// does not load must cost one error line that names the file; one that loads runs two frames.
+// does not load must cost one error line that names the file, with no raw control byte in it;
+// one that loads runs two frames.
 #include <memory>
 
 #include "app/GameTypes.h"
@@ -65,7 +66,11 @@ std::string SceneFile(const uint8_t* data, size_t size) {
     if (errors.size() - before != 1)
       return "a refused scene gave " + std::to_string(errors.size() - before) + " error lines";
     if (errors.back().find("fuzz.json") == std::string::npos)
-      return "the error line does not name the file: " + errors.back();
+      return "the error line does not name the file: " + engine::log::Quoted(errors.back());
+    // The file's bytes are shown escaped: no raw control byte reaches the line.
+    for (unsigned char ch : errors.back())
+      if (ch < 0x20 || ch == 0x7f)
+        return "the error line has a raw control byte: " + engine::log::Quoted(errors.back());
     return {};
   }
   eng->Frame(1.0 / 60.0);

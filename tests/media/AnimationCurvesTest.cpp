@@ -262,6 +262,12 @@ TEST(ClipFile, BadCurvesAreRefusedWithTheCurveAndKeyNamed) {
        "curve 1: key 1: time 0.2 comes before the previous key's"},
       {R"([{"property": "localScale", "keys": [[-1, [1, 1, 1]]]}])",
        "curve 0: key 0: a key's time must be 0 or more"},
+      // Past a float's range: refused like a plain float field, never infinity.
+      {R"([{"property": "localScale", "keys": [[1e39, [1, 1, 1]]]}])",
+       "curve 0: key 0: a key's time must be 0 or more and in a float's range, found 1e+39"},
+      {R"([{"property": "localScale", "keys": [[0, [3.5e38, 1, 1]]]}])",
+       "curve 0: key 0: expected [x, y, z] of finite numbers in range, found an array "
+       "[3.5e+38,1,1]"},
       {R"([{"property": "localScale", "keys": [[0, [1, 1]]]}])", "curve 0: key 0: expected"},
       {R"([{"property": "localScale", "keys": [{"time": 0}]}])",
        "curve 0: key 0: expected a key [time, [x, y, z]]"},

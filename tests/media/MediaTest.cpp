@@ -1,6 +1,7 @@
 // Recorded media: audio traces and play state, animator parameters, legacy
 // animation queues, particle counts, and the main camera.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -171,6 +172,24 @@ const ImageCase kImages[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, ImageSize, ::testing::ValuesIn(kImages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A picture or sound path that is a FIFO, a folder or a sparse file past the cap has no
+// size or length, and asking never blocks nor allocates the file.
+TEST(AssetHeaders, ThingsThatAreNotPictureFilesHaveNoSize) {
+  const auto dir = testing_support::MakeTempDir("img-odd");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder");
+  std::ofstream(dir / "huge", std::ios::binary) << Png(300, 120);
+  std::filesystem::resize_file(dir / "huge", std::uintmax_t{1} << 30);
+  for (const char* name : {"fifo", "folder", "huge", "missing"}) {
+    SCOPED_TRACE(name);
+    int w = -1, h = -1;
+    float seconds = -1;
+    EXPECT_FALSE(engine::ReadImageSize((dir / name).string(), w, h));
+    EXPECT_FALSE(engine::ReadWavLength((dir / name).string(), seconds));
+  }
+  std::filesystem::remove_all(dir);
+}
 
 TEST(AnimatorParameters, KeepWhatTheGameWrites) {
   TestEngine te;

@@ -1,6 +1,7 @@
 // The privacy text: decrypted once per run and reused; empty when it cannot be read
 // or decrypted; the pass phrase comes from the environment or the content settings.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "menus/PrivacyTextGetter.h"
 #include "menus/Privacy_PolicyUIText.h"
@@ -102,6 +103,46 @@ TEST_F(PrivacyText, AnUnreadableOrUndecryptableTextLeavesTheLabelsEmpty) {
       EXPECT_EQ(line.find(kPass), std::string::npos) << line;
     }
   }
+}
+
+// A privacy text or settings file far past its cap (a sparse gigabyte, never allocated)
+// or one that is not a file (a FIFO, never opened for a blocking read) is one line that
+// names it and says why; the labels keep their placeholder.
+TEST_F(PrivacyText, AHugeOrNonFileTextIsRefusedBeforeItIsRead) {
+  const fs::path text = content.streaming() / "UserContent.txt";
+  const fs::path fifo = content.dir() / "fifo.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Start();
+  const struct {
+    fs::path path;
+    std::string line;
+  } cases[] = {
+      {text, "filenotfoundcannot read: " + text.string() +
+                 " (it is 1073741824 bytes, more than the 1048576 allowed)"},
+      {fifo, "filenotfoundcannot read: " + fifo.string() + " (it is not a regular file)"},
+  };
+  fs::resize_file(text, std::uintmax_t{1} << 30);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    te().log().Clear();
+    std::string read = "left over";
+    EXPECT_FALSE(AGameUtils::ReadTextFile(c.path.string(), read));
+    EXPECT_EQ(read, "");
+    EXPECT_EQ(te().log().Texts(), std::vector<std::string>{c.line});
+  }
+  Load(1);
+  te().Frames(1);
+  EXPECT_EQ(TextOf("PolicyA"), "placeholder");
+
+  fs::resize_file(content.dir() / "assets" / "content.json", std::uintmax_t{1} << 30);
+  te().log().Clear();
+  EXPECT_EQ(AGameUtils::Cipher_Passwords(), "");
+  EXPECT_EQ(te().log().Errors(),
+            std::vector<std::string>{std::string("No content pass phrase: set ") +
+                                     AGameUtils::kPassphraseVariable +
+                                     " or \"cipherPassphrase\" in assets/content.json (the file "
+                                     "cannot be read: it is 1073741824 bytes, more than the "
+                                     "65536 allowed)"});
 }
 
 TEST_F(PrivacyText, TheEnvironmentVariableOverridesTheSettingsFile) {

@@ -1,6 +1,7 @@
 // Fetching local files by location: the accepted forms, the error texts, the cap,
 // and completion strictly one frame after the start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -74,6 +75,7 @@ class Fetching : public ::testing::Test {
 TEST_F(Fetching, EveryOutcomeArrivesInTheFrameAfterTheStartNeverEarlier) {
   Write(dir / "a.txt", "hello");
   fs::create_directories(dir / "sub");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // never opened for a blocking read
   struct Case {
     std::string location;
     std::string error;
@@ -82,6 +84,7 @@ TEST_F(Fetching, EveryOutcomeArrivesInTheFrameAfterTheStartNeverEarlier) {
       {(dir / "a.txt").string(), ""},
       {(dir / "missing.txt").string(), "file not found: " + (dir / "missing.txt").string()},
       {"file:///" + (dir / "sub").string(), "not a file: " + (dir / "sub").string()},
+      {(dir / "fifo").string(), "not a file: " + (dir / "fifo").string()},
       {"https://example.com/a.txt", "network fetches are not available: https://example.com/a.txt"},
   };
   for (const Case& c : cases) {
