@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/media/RenderSettings.h"
 #include "platform/sdk/AdSdk.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/UiModule.h"
 
@@ -102,8 +103,12 @@ void EchoTrace(const nlohmann::ordered_json& line) {
   std::string fields;
   for (auto it = line.begin(); it != line.end(); ++it) {
     if (it.key() == "frame" || it.key() == "time" || it.key() == "kind") continue;
+    // The console echo is for reading: a long value (a refused link, a message's data)
+    // is cut like every quoted value; the trace file keeps the record whole.
     fields += (fields.empty() ? "" : " ") + it.key() + "=" +
-              it.value().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+              engine::log::Quoted(
+                  it.value().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+                  400);
   }
   std::fprintf(stderr, "%s\n", ReadableTraceLine(kind, fields, line.value("frame", 0)).c_str());
 }
@@ -246,8 +251,15 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
   startup.reset();
   if (fs::exists(engine->ContentPath(engine->config().buildListFile), ec)) engine->LoadBuildList();
 
+  // Said once at the end, after the store's own error lines: the last save failed (a read-only
+  // or full data folder, or another instance of the game using it), so the settings on disk are
+  // not the ones the run ended with.
+  const std::string notSaved =
+      "the settings could not be saved in " + dataDir.string() + " (see the error above)";
+
   if (mode == Mode::Play) {
     const int code = PlayInWindow(*engine, *window);
+    if (engine->store().LastSaveFailed()) PrintError("ironvale: " + notSaved);
     engine->ResetToEmptyScene();
     hookup.reset();
     window.reset();
@@ -273,17 +285,23 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
   ScenarioRunner runner(*engine, hooks);
   ScenarioOutcome outcome = runner.Run(scenario);
   if (!outcome.passed()) PrintError(outcome.message);
+  const bool saved = !engine->store().LastSaveFailed();
   if (echo)
-    std::fprintf(stderr, "%s %s after %d frames in scene \"%s\"; saved files are in %s\n",
-                 demo ? "Demo" : "Autoplay", outcome.passed() ? "finished" : "stopped",
-                 runner.framesRun(), engine->activeScene().name().c_str(), dataDir.c_str());
+    std::fprintf(stderr, "%s %s after %d frames in scene \"%s\"; %s\n", demo ? "Demo" : "Autoplay",
+                 outcome.passed() ? "finished" : "stopped", runner.framesRun(),
+                 engine->activeScene().name().c_str(),
+                 saved ? ("saved files are in " + dataDir.string()).c_str() : notSaved.c_str());
+  else if (!saved)
+    PrintError("ironvale: " + notSaved);
+  // A run that held up but could not keep what it did says so in its exit code too.
+  const int code = outcome.passed() && !saved ? kExitNotSaved : outcome.exitCode;
   // Unload the scene while the trace still listens: its destroy callbacks may log.
   engine->ResetToEmptyScene();
   hookup.reset();
   window.reset();
   engine.reset();
   writer.Close();
-  return outcome.exitCode;
+  return code;
 }
 
 }  // namespace ironvale

@@ -65,7 +65,8 @@ std::string UsageText() {
          "  --version               show the version\n"
          "\n"
          "Exit codes: 0 success, 1 a scenario expectation failed, 2 bad arguments or unreadable\n"
-         "files.\n";
+         "files, 3 the settings could not be saved (a read-only or full data folder, or another\n"
+         "instance of the game using it).\n";
 }
 
 std::string VersionText() { return std::string("ironvale ") + IRONVALE_VERSION + "\n"; }

@@ -52,6 +52,10 @@ std::filesystem::path DefaultDataDir(const GetEnv& env);
 // <exeDir>/../share/ironvale.
 std::filesystem::path DefaultContentDir(const std::filesystem::path& exeDir);
 
+// Exit code of a run whose last save of the settings failed (nothing it changed is on disk),
+// when nothing else went wrong. 1 and 2 are the scenario runner's.
+constexpr int kExitNotSaved = 3;
+
 std::string UsageText();
 std::string VersionText();
 

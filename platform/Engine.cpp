@@ -414,11 +414,13 @@ void Engine::DestroyObjectTree(GameObject* root) {
   }
   root->transform_->DetachFromParent();
   if (s) {
+    // Sorted for lookup: a linear search per object made destroying a big tree
+    // quadratic.
+    std::sort(dying.begin(), dying.end());
     auto& objs = s->objects_;
     objs.erase(std::remove_if(objs.begin(), objs.end(),
                               [&](const std::unique_ptr<GameObject>& g) {
-                                return std::find(dying.begin(), dying.end(), g.get()) !=
-                                       dying.end();
+                                return std::binary_search(dying.begin(), dying.end(), g.get());
                               }),
                objs.end());
   }
@@ -545,7 +547,7 @@ bool Engine::LoadSceneNow(const std::string& nameOrPath) {
   bool looksLikePath = nameOrPath.find('/') != std::string::npos ||
                        (nameOrPath.size() > 5 && nameOrPath.substr(nameOrPath.size() - 5) == ".json");
   if (!looksLikePath) {
-    log::Error("Scene \"" + nameOrPath + "\" is not in the build list");
+    log::Error("Scene \"" + log::Quoted(nameOrPath) + "\" is not in the build list");
     return false;
   }
   // A scene file outside the build list: named after its file, no build index.
@@ -689,20 +691,20 @@ void Engine::Shutdown() {
 
 bool Engine::OpenURL(const std::string& url) {
   if (const std::string why = LinkRefusal(url); !why.empty()) {
-    // The link is outside input: shown escaped and cut short.
-    const std::string shown =
-        url.size() > 200 ? log::Printable(url.substr(0, 200)) + "..." : log::Printable(url);
+    // The link is outside input: shown escaped and cut short, in the log and the trace.
+    const std::string shown = log::Quoted(url);
     log::Error("Refused to open the link \"" + shown + "\": " + why);
-    Trace("link", {{"url", url}, {"opened", false}});
+    Trace("link", {{"url", shown}, {"opened", false}});
     return false;
   }
   Trace("link", {{"url", url}, {"opened", true}});
   if (config_.headless) return true;
-  if (linkHandler_) return linkHandler_(url);
+  // Whichever handler it is gets the link with the characters a shell acts on encoded.
+  if (linkHandler_) return linkHandler_(LinkForHandler(url));
   // The system's handler, started directly with the link as its one argument.
   std::string error;
   if (!LaunchLinkHandler(url, error)) {
-    log::Error("Could not start the link handler for \"" + log::Printable(url) + "\": " + error);
+    log::Error("Could not start the link handler for \"" + log::Quoted(url) + "\": " + error);
     return false;
   }
   return true;

@@ -77,6 +77,23 @@ std::string LinkRefusal(std::string_view url) {
 
 bool IsSafeLink(const std::string& url) { return LinkRefusal(url).empty(); }
 
+std::string LinkForHandler(std::string_view url) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(url.size() + 16);
+  for (const char c : url) {
+    if (std::strchr("$'();!*", c) && c != '\0') {
+      const auto byte = static_cast<unsigned char>(c);
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 void SetLinkHandlerProgram(std::string program) {
   std::lock_guard lock(State().mutex);
   State().program = std::move(program);
@@ -92,7 +109,7 @@ bool LaunchLinkHandler(const std::string& url, std::string& error) {
   std::lock_guard lock(s.mutex);
   ReapFinished(s);
   std::string program = s.program;
-  std::string arg = url;
+  std::string arg = LinkForHandler(url);
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);

@@ -16,9 +16,17 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kSkin = 0.01f;  // contacts this close still count as touching
 
+// Enabled colliders in the order they were enabled. A disabled one leaves a hole
+// (nullptr), closed up, keeping the order, the next time the list is read: a scene
+// unloading disables its colliders one after another, and shifting the rest down
+// each time made that quadratic.
 std::vector<Collider*>& Live() {
   static std::vector<Collider*> live;
   return live;
+}
+size_t& LiveHoles() {
+  static size_t holes = 0;
+  return holes;
 }
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -389,17 +397,27 @@ void Collider::OnEnable() {
 void Collider::OnDisable() {
   if (slot_ < 0) return;
   Grid().Remove(this);
-  auto& live = Live();
   // Keep the enable order: queries and events run in a deterministic sequence.
-  live.erase(live.begin() + slot_);
-  for (size_t i = static_cast<size_t>(slot_); i < live.size(); ++i)
-    live[i]->slot_ = static_cast<int32_t>(i);
+  Live()[static_cast<size_t>(slot_)] = nullptr;
+  ++LiveHoles();
   slot_ = -1;
 }
 
 Collider::~Collider() { Collider::OnDisable(); }
 
-const std::vector<Collider*>& Collider::All() { return Live(); }
+const std::vector<Collider*>& Collider::All() {
+  auto& live = Live();
+  if (LiveHoles() == 0) return live;
+  size_t keep = 0;
+  for (Collider* c : live)
+    if (c) {
+      c->slot_ = static_cast<int32_t>(keep);
+      live[keep++] = c;
+    }
+  live.resize(keep);
+  LiveHoles() = 0;
+  return live;
+}
 
 const Bounds& Collider::worldBounds() const {
   ShapeKey key;

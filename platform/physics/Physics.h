@@ -59,7 +59,8 @@ class Collider : public Component {
 
   // The colliders currently taking part, in the order they were enabled.
   static const std::vector<Collider*>& All();
-  // Place in All() (enable order), -1 when not taking part.
+  // Orders the colliders as All() does (enable order; the place in All() once that
+  // has been read since the last disable), -1 when not taking part.
   int32_t slot() const { return slot_; }
 
  protected:

@@ -1,12 +1,16 @@
 #include "platform/store/SettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -228,9 +232,14 @@ bool Parse(std::string_view data, Values& values, std::string& why) {
     why = "last line unterminated";
     return false;
   }
+  // Exactly what Serialize writes is accepted: keys in strictly increasing bytewise order, each
+  // value in its one spelling. Saving what was loaded then gives the same bytes, and a file that
+  // was edited by hand into another spelling of the same values is noticed instead of silently
+  // rewritten.
   size_t pos = 0;
   int lineNo = 1;
-  std::string key;
+  std::string key, previousKey;
+  bool first = true;
   while (pos < body.size()) {
     ++lineNo;
     size_t end = body.find('\n', pos);
@@ -248,25 +257,33 @@ bool Parse(std::string_view data, Values& values, std::string& why) {
     if (fields[1].size() > 4 * SettingsStore::kMaxKeyBytes) return bad("key too long");
     if (!Unescape(fields[1], key)) return bad("bad escape in key");
     if (key.size() > SettingsStore::kMaxKeyBytes) return bad("key too long");
-    if (values.count(key)) return bad("duplicate key");
+    if (!first && key <= previousKey)
+      return bad(key == previousKey ? "duplicate key" : "keys out of order");
     std::string_view v = fields[2];
     if (fields[0] == "i") {
       int i = 0;
       auto res = std::from_chars(v.data(), v.data() + v.size(), i);
       if (v.empty() || res.ec != std::errc() || res.ptr != v.data() + v.size())
         return bad("int value is not an int");
-      values.emplace(key, i);
+      // "007", "-0" and the like: the same int, not as it is written.
+      if (v != std::to_string(i)) return bad("int value not in its plain decimal form");
+      values.emplace_hint(values.end(), key, i);
     } else if (fields[0] == "f") {
       uint32_t bits = 0;
       if (!ParseHex8(v, bits) || fields[3].empty()) return bad("float value is not a float");
-      values.emplace(key, BitsFloat(bits));
+      // The bits are what loads; a decimal that is not theirs means the line was altered.
+      if (fields[3] != FloatText(BitsFloat(bits)))
+        return bad("float decimal does not match its bits");
+      values.emplace_hint(values.end(), key, BitsFloat(bits));
     } else {
       if (v.size() > 4 * SettingsStore::kMaxStringBytes) return bad("string too long");
       std::string s;
       if (!Unescape(v, s)) return bad("bad escape in string");
       if (s.size() > SettingsStore::kMaxStringBytes) return bad("string too long");
-      values.emplace(key, std::move(s));
+      values.emplace_hint(values.end(), key, std::move(s));
     }
+    previousKey.swap(key);
+    first = false;
   }
   return true;
 }
@@ -326,14 +343,20 @@ bool WriteAll(FileOps& ops, int fd, std::string_view data) {
   return true;
 }
 
-// mkdir -p, one mkdir in the usual case where only the last folder is missing.
-bool MakeDirs(FileOps& ops, const std::filesystem::path& dir) {
-  if (dir.empty() || ops.Exists(dir.c_str())) return true;
-  if (ops.Mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST) return true;
-  if (errno != ENOENT) return false;
-  auto parent = dir.parent_path();
-  if (parent == dir || !MakeDirs(ops, parent)) return false;
-  return ops.Mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST;
+// The locks this process holds, by lock file, with the number of stores using each. Two stores of
+// one process on one folder are one game (tests and tools read the file beside the engine's own
+// store), so they share the lock instead of shutting each other out; flock would refuse the second
+// descriptor even in the same process. A forked child inherits the table but is another
+// instance: an entry of another pid is dropped there, and the child asks for the lock itself.
+struct HeldLock {
+  int fd;
+  int users;
+  pid_t pid;
+};
+std::mutex g_locksMutex;
+std::map<std::pair<dev_t, ino_t>, HeldLock>& HeldLocks() {
+  static std::map<std::pair<dev_t, ino_t>, HeldLock> locks;
+  return locks;
 }
 
 }  // namespace
@@ -351,6 +374,77 @@ SettingsStore::SettingsStore(std::filesystem::path file, FileOps& ops)
   backup_ += ".bak";
   temp_ = file_;
   temp_ += ".tmp";
+  lock_ = file_;
+  lock_ += ".lock";
+}
+
+SettingsStore::~SettingsStore() { ReleaseLock(); }
+
+// ---- the lock ----
+
+bool SettingsStore::TakeLock() {
+  if (lockId_) return true;
+  const std::string lock = lock_.string();
+  // Non-blocking and not through a link, like the file itself; a read-only folder still lets an
+  // existing lock file be locked.
+  int fd;
+  do fd = ops_->Open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    do fd = ops_->Open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
+    while (fd < 0 && errno == EINTR);
+  }
+  // No lock to be had (no folder yet, a read-only folder without the file, something else in
+  // its place): the store goes on as before and a save reports whatever really stops it.
+  if (fd < 0) return true;
+  struct stat st;
+  if (ops_->Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ops_->Close(fd);
+    return true;
+  }
+  const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+  std::lock_guard<std::mutex> guard(g_locksMutex);
+  auto& held = HeldLocks();
+  if (auto it = held.find(id); it != held.end()) {
+    if (it->second.pid == ::getpid()) {
+      ops_->Close(fd);
+      ++it->second.users;
+      lockId_ = id;
+      return true;
+    }
+    ops_->Close(it->second.fd);  // the parent's lock stays: it has its own descriptor
+    held.erase(it);
+  }
+  int r;
+  do r = ops_->Flock(fd, LOCK_EX | LOCK_NB);
+  while (r != 0 && errno == EINTR);
+  if (r == 0) {
+    held.emplace(id, HeldLock{fd, 1, ::getpid()});
+    lockId_ = id;
+    return true;
+  }
+  const bool elsewhere = errno == EWOULDBLOCK;
+  ops_->Close(fd);
+  return !elsewhere;  // a file system without flock: as without a lock file
+}
+
+void SettingsStore::ReleaseLock() {
+  if (!lockId_) return;
+  std::lock_guard<std::mutex> guard(g_locksMutex);
+  auto& held = HeldLocks();
+  if (auto it = held.find(*lockId_);
+      it != held.end() && it->second.pid == ::getpid() && --it->second.users == 0) {
+    ops_->Close(it->second.fd);  // closing the last descriptor releases the flock
+    held.erase(it);
+  }
+  lockId_.reset();
+}
+
+void SettingsStore::ReportReadOnly() {
+  const std::filesystem::path dir = file_.parent_path();
+  log::Error("settings: another instance of the game is using the data folder " +
+             (dir.empty() ? std::string(".") : dir.string()) + " (it holds " + lock_.string() +
+             "); this one runs read-only and saves no settings");
 }
 
 // ---- values in memory ----
@@ -466,10 +560,14 @@ void SettingsStore::LoadOrThrow() {
   values_.clear();
   dirty_ = false;
   replaceCurrent_ = false;
+  lastSaveFailed_ = false;
   const std::string file = file_.string();
   const std::string backup = backup_.string();
-  // A temp file is only ever the leftover of a save that never finished.
-  if (ops_->Exists(temp_.c_str())) ops_->Unlink(temp_.c_str());
+  readOnly_ = !TakeLock();
+  if (readOnly_) ReportReadOnly();
+  // A temp file is only ever the leftover of a save that never finished, unless another process
+  // is saving right now.
+  if (!readOnly_ && ops_->Exists(temp_.c_str())) ops_->Unlink(temp_.c_str());
 
   std::string data, why;
   ReadResult current = ReadWhole(*ops_, file, data, why);
@@ -481,7 +579,8 @@ void SettingsStore::LoadOrThrow() {
     message = "settings: " + file + " is missing";
   } else {
     bool moved = false;
-    message = "settings: " + file + " is damaged (" + why + "); " + SetAside(*ops_, file, moved);
+    message = "settings: " + file + " is damaged (" + why + "); " +
+              (readOnly_ ? "left in place" : SetAside(*ops_, file, moved));
     replaceCurrent_ = !moved;
   }
 
@@ -503,7 +602,7 @@ void SettingsStore::LoadOrThrow() {
     return;
   }
   bool moved = false;
-  std::string aside = SetAside(*ops_, backup, moved);
+  std::string aside = readOnly_ ? "left in place" : SetAside(*ops_, backup, moved);
   log::Error(message + (current == ReadResult::Missing ? " and its backup " : "; the backup ") +
              backup + " is damaged" + (current == ReadResult::Missing ? "" : " too") + " (" +
              backupWhy + "), " + aside + "; starting with empty settings");
@@ -520,11 +619,13 @@ bool SettingsStore::Save() {
     log::Error("settings: could not save " + file_.string() + " (" + e.what() +
                "); the settings stay in memory");
   }
+  lastSaveFailed_ = !saved;
   if (saved && onSaved) onSaved();
   return saved;
 }
 
 bool SettingsStore::SaveOrThrow() {
+  if (readOnly_) return false;  // said once, when it was found
   const std::string file = file_.string();
   const std::string temp = temp_.string();
   const std::string backup = backup_.string();
@@ -553,6 +654,12 @@ bool SettingsStore::SaveOrThrow() {
   if (!MakeDirs(*ops_, dir)) {
     int err = errno;
     return fail("creating the folder " + dirText, err);
+  }
+  // The folder may only exist from now on; the lock is taken before anything is written in it.
+  if (!TakeLock()) {
+    readOnly_ = true;
+    ReportReadOnly();
+    return false;
   }
 
   int fd;

@@ -2,8 +2,9 @@
 // The persistent settings store: key -> int, float or string, kept in one human-readable file
 // in the data folder. Saves are atomic and crash-safe: at every instant the file or its backup
 // holds a complete generation (the last saved one or the one before). A damaged file is set
-// aside and the backup (or an empty store) is loaded instead. The file format is described in
-// docs/store.md.
+// aside and the backup (or an empty store) is loaded instead. One process at a time writes a data
+// folder: the store holds an advisory lock on <file>.lock, and a store of another process that
+// finds it held runs read-only. The file format is described in docs/store.md.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,13 +36,19 @@ class SettingsStore {
 
   // e.g. <data>/settings.ivs; nothing on disk is touched until Load() or Save().
   explicit SettingsStore(std::filesystem::path file, FileOps& ops = FileOps::Posix());
+  ~SettingsStore();  // releases the lock
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
 
   // Replaces the values in memory with the file's. Never throws. A missing file is a fresh
   // install (empty store, no error line). A damaged one is set aside as <file>.damaged-<n>, the
   // backup is loaded if it is good (else the store starts empty), and one error line says so.
+  // Takes the lock first; when another process holds it the store is read-only (one error line):
+  // it reads the file (or the backup) but deletes, renames and writes nothing.
   void Load();
   // Atomic; true when the new generation is on disk. On failure: false, one error line, the
   // values stay in memory (still Dirty), the previous generation stays loadable, no temp file.
+  // A read-only store refuses every save: false, and no further line after the one Load wrote.
   bool Save();
 
   // A key of another type reads as the default.
@@ -63,6 +71,11 @@ class SettingsStore {
   const std::filesystem::path& File() const { return file_; }
   const std::filesystem::path& BackupFile() const { return backup_; }  // <file>.bak
   const std::filesystem::path& TempFile() const { return temp_; }      // <file>.tmp, during a save
+  const std::filesystem::path& LockFile() const { return lock_; }      // <file>.lock, never deleted
+  // Another process holds the lock: nothing is written until a Load finds the lock free.
+  bool ReadOnly() const { return readOnly_; }
+  // The last Save failed (or was refused) and nothing was saved or loaded since.
+  bool LastSaveFailed() const { return lastSaveFailed_; }
   // Changed since the last successful save or load.
   bool Dirty() const { return dirty_; }
 
@@ -77,16 +90,25 @@ class SettingsStore {
   void Put(const std::string& key, Value value);
   void LoadOrThrow();
   bool SaveOrThrow();
+  // Takes the lock unless this store holds it; false only when another process holds it.
+  bool TakeLock();
+  void ReleaseLock();
+  void ReportReadOnly();
 
   std::filesystem::path file_;
   std::filesystem::path backup_;
   std::filesystem::path temp_;
+  std::filesystem::path lock_;
   FileOps* ops_;
   Values values_;
   bool dirty_ = false;
   // The current file was found damaged but could not be set aside: the next save replaces it
   // instead of moving it over the (good) backup.
   bool replaceCurrent_ = false;
+  // The lock file's identity while this store holds it (stores of one process share one lock).
+  std::optional<std::pair<dev_t, ino_t>> lockId_;
+  bool readOnly_ = false;
+  bool lastSaveFailed_ = false;
 };
 
 }  // namespace engine

@@ -1,13 +1,16 @@
 // The real `ironvale` executable: exit codes, messages, the trace file, and two
 // processes in turn over one data folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "platform/store/SettingsStore.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestEngine.h"
-
 
 namespace {
 
@@ -166,6 +169,63 @@ TEST_F(Executable, PlayingRunsTheDemoHeadlessAndSaysSo) {
   EXPECT_NE(r.err.find("[scene] index=11 name=\"Demo\" (frame 0)"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Demo finished after "), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.ivs"));
+}
+
+// A run whose settings could not be saved says so, instead of naming the folder as holding the
+// saved files, and exits 3 when nothing else went wrong. Each way works as root too (root ignores
+// a read-only folder, so that case is only tried where it stops writes).
+TEST_F(Executable, ARunWhoseSettingsCouldNotBeSavedSaysSoAndExitsThree) {
+  auto help = Run({"--help"});
+  EXPECT_NE(help.out.find("3 the settings could not be saved"), std::string::npos) << help.out;
+
+  for (const std::string way : {"a folder where the temp file goes", "another instance running",
+                                "a read-only data folder"}) {
+    SCOPED_TRACE(way);
+    const fs::path data = dir_ / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const fs::path file = data / "settings.ivs";
+    std::unique_ptr<engine::SettingsStore> other;
+    std::string errorText;
+    if (way == "a folder where the temp file goes") {
+      fs::create_directories(data / "settings.ivs.tmp" / "x");
+      errorText = "creating " + file.string() + ".tmp failed";
+    } else if (way == "another instance running") {
+      other = std::make_unique<engine::SettingsStore>(file);  // this process holds the lock
+      other->SetInt("Coins", 1);
+      ASSERT_TRUE(other->Save());
+      errorText = "another instance of the game is using the data folder " + data.string();
+    } else {
+      ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
+      if (::access(data.c_str(), W_OK) == 0) {
+        fs::permissions(data, fs::perms::owner_all);
+        continue;  // root: the folder does not stop writes
+      }
+      errorText = "could not save " + file.string();
+    }
+    const std::string before = ReadFile(file);
+    const std::string notSaved =
+        "ironvale: the settings could not be saved in " + data.string() + " (see the error above)";
+
+    auto r = RunScript("save.scn", "pref set Coins int 5\nframes 2\n", data);
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.err.find(errorText), std::string::npos) << r.err;
+    EXPECT_EQ(Lines(r.err).back(), notSaved) << r.err;
+    EXPECT_EQ(ReadFile(file), before);
+
+    // A failed expectation keeps its own code; the message is still there.
+    auto failed = RunScript("fail.scn", "expect pref Coins 7\n", data);
+    EXPECT_EQ(failed.exitCode, 1) << failed.err;
+    EXPECT_NE(failed.err.find(notSaved), std::string::npos) << failed.err;
+
+    auto demo = Run({"--headless", "--data-dir", data.string()});
+    EXPECT_EQ(demo.exitCode, 3) << demo.err;
+    EXPECT_NE(demo.err.find("; the settings could not be saved in " + data.string()),
+              std::string::npos)
+        << demo.err;
+    EXPECT_EQ(demo.err.find("saved files are in"), std::string::npos) << demo.err;
+    fs::permissions(data, fs::perms::owner_all);
+  }
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ TEST_P(Links, OnlyHttpAndHttpsAreOpened) {
   EXPECT_EQ(Application::OpenURL(c.url), c.accepted);
   ASSERT_EQ(trace.size(), 1u);
   EXPECT_EQ(trace[0]["kind"], "link");
-  EXPECT_EQ(trace[0]["url"], c.url);
+  // A refused link is traced as the log quotes it: escaped and cut short.
+  EXPECT_EQ(trace[0]["url"], c.accepted ? std::string(c.url) : log::Quoted(c.url));
   EXPECT_EQ(trace[0]["opened"], c.accepted);
   EXPECT_EQ(eng.log().Errors().size(), c.accepted ? 0u : 1u);
 }

@@ -1,6 +1,12 @@
 // The settings store's file from untrusted bytes. A file the store accepts must come back byte for
 // byte when saved (one encoding per value), and the saved file must reload to the same values.
 // A file it refuses must cost exactly one error line and leave an empty store (no backup here).
+//
+// An input is the file as it is, unless its first byte is 0xff (which no settings file starts
+// with): then the rest is only the body, and the file is that body behind a correct header and
+// checksum. Random bytes almost never match a checksum, so without this the body's parser would
+// hardly ever be reached.
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Log.h"
@@ -11,6 +17,8 @@ namespace fuzz {
 namespace {
 
 using engine::SettingsStore;
+
+constexpr uint8_t kBodyOnly = 0xff;
 
 // Every value as bytes (floats by their bits), so NaN payloads and -0.0 compare exactly.
 std::string Snapshot(const SettingsStore& s) {
@@ -45,7 +53,15 @@ std::string StoreFile(const uint8_t* data, size_t size) {
   const auto& dir = ScratchDir("store");
   EmptyFolder(dir);
   const auto file = dir / "settings.ivs";
-  WriteFile(file, data, size);
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (size > 0 && data[0] == kBodyOnly) {
+    const std::string body = bytes.substr(1);
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08x", engine::Crc32(body));
+    bytes = "ironvale-settings " + std::to_string(SettingsStore::kFormatVersion) + " " + crc +
+            "\n" + body;
+  }
+  WriteFile(file, bytes.data(), bytes.size());
 
   engine::LogCapture log;
   SettingsStore store(file);
@@ -67,8 +83,7 @@ std::string StoreFile(const uint8_t* data, size_t size) {
   // Accepted: it must be the one encoding of what it holds.
   const std::string loaded = Snapshot(store);
   if (!store.Save()) return "saving an accepted file failed";
-  if (ReadFile(file) != std::string(reinterpret_cast<const char*>(data), size))
-    return "an accepted file saved to different bytes";
+  if (ReadFile(file) != bytes) return "an accepted file saved to different bytes";
   SettingsStore again(file);
   again.Load();
   if (!log.Errors().empty()) return "a saved file did not reload cleanly: " + log.Errors().back();

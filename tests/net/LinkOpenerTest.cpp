@@ -1,6 +1,8 @@
-// The link opener: a table of links accepted and refused, the system handler started
-// exactly once per accepted link with the link as its single argument and no shell,
-// and links from notification data going through the same opener.
+// The link opener: a table of links accepted and refused, with the exact text the
+// handler receives (shell characters percent-encoded), the system handler started
+// exactly once per accepted link with that text as its single argument and no shell,
+// a huge refused link kept short in the log and the trace, and links from
+// notification data going through the same opener.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Trace.h"
 #include "monetization/MessagingInitial.h"
 #include "platform/Engine.h"
 #include "platform/EngineTypes.h"
@@ -27,6 +30,9 @@ namespace {
 struct LinkCase {
   std::string url;
   bool accepted;
+  std::string handed = {};  // what the handler receives, when not the link itself
+  // The handler's text for an accepted link.
+  std::string Handed() const { return handed.empty() ? url : handed; }
 };
 
 std::vector<LinkCase> LinkTable() {
@@ -36,8 +42,18 @@ std::vector<LinkCase> LinkTable() {
       {"HTTPS://EXAMPLE.COM/Path?q=1&r=2#top", true},
       {"https://example.com/a%20b", true},
       {"https://user@example.com:8443/x", true},
-      {"https://a.com/;rm-rf~", true},    // shell text, harmless without a shell
-      {"https://a.com/$(reboot)", true},  // likewise
+      // Characters a shell acts on reach the handler percent-encoded; a query's
+      // & = + , and the link's own escapes stay as they are.
+      {"https://a.com/;rm-rf~", true, "https://a.com/%3Brm-rf~"},
+      {"https://a.com/$(reboot)", true, "https://a.com/%24%28reboot%29"},
+      {"http://x/$(id)", true, "http://x/%24%28id%29"},
+      {"https://a'b", true, "https://a%27b"},
+      {"https://a;reboot", true, "https://a%3Breboot"},
+      {"https://a.com/!!*", true, "https://a.com/%21%21%2A"},
+      {"https://a.com/x?q='%27'&r=1+2,3", true, "https://a.com/x?q=%27%27%27&r=1+2,3"},
+      {"https://a.com/%24%28id%29%3b", true},  // already encoded: not encoded again
+      {"https://a.com/100%", true},            // a stray % is left alone too
+      {"https://[::1]:8080/@~-._:#frag", true},
       {"javascript:alert(1)", false},
       {"JavaScript://example.com/%0aalert(1)", false},
       {"file:///etc/passwd", false},
@@ -74,6 +90,13 @@ std::vector<LinkCase> LinkTable() {
       {";rm -rf ~", false},
       {"https://a.com/;rm -rf ~", false},
       {"https://example.com/" + std::string(engine::kMaxLinkBytes - 20, 'a'), true},  // 2 KiB
+      {"https://example.com/" + std::string(engine::kMaxLinkBytes - 20, '$'), true,
+       "https://example.com/" +
+           [] {
+             std::string v;
+             for (size_t i = 0; i < engine::kMaxLinkBytes - 20; ++i) v += "%24";
+             return v;
+           }()},  // the limit is on the link as given, not as handed on
       {"https://example.com/" + std::string(engine::kMaxLinkBytes - 19, 'a'), false},
       {"https://example.com/" + std::string(100000, 'a'), false},
   };
@@ -118,9 +141,18 @@ TEST(LinkOpener, TheTableOfLinksAcceptedAndRefused) {
         EXPECT_EQ(errors[0].find('\n'), std::string::npos);
       }
       const bool handedOn = c.accepted && !headless;
-      EXPECT_EQ(handled, handedOn ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+      EXPECT_EQ(handled,
+                handedOn ? std::vector<std::string>{c.Handed()} : std::vector<std::string>{});
+      if (c.accepted) {
+        EXPECT_EQ(engine::LinkForHandler(c.url), c.Handed());
+        EXPECT_EQ(engine::LinkForHandler(c.Handed()), c.Handed());  // once is enough
+        if (c.Handed().size() <= engine::kMaxLinkBytes) {
+          EXPECT_TRUE(engine::IsSafeLink(c.Handed()));
+        }
+      }
       ASSERT_EQ(trace.size(), 1u);
       EXPECT_EQ(trace[0]["kind"], "link");
+      EXPECT_EQ(trace[0]["url"], c.accepted ? c.url : engine::log::Quoted(c.url));
       EXPECT_EQ(trace[0]["opened"], c.accepted);
     }
   }
@@ -164,17 +196,20 @@ TEST_F(LinkLauncher, AnAcceptedLinkStartsTheHandlerOnceWithTheLinkAsItsOnlyArgum
   windowed.headless = false;
   TestEngine eng(windowed);
   const std::string pwned = (dir / "pwned").string();
-  const std::vector<std::string> links = {
-      "https://example.com/game?x=1&y=2",
-      "https://a.com/;touch$IFS" + pwned,
-      "https://a.com/$(touch$IFS" + pwned + ")",
-      "http://a.com/'$(touch$IFS" + pwned + ")'",
+  std::vector<LinkCase> links = {
+      {"https://a.com/;touch$IFS" + pwned, true, "https://a.com/%3Btouch%24IFS" + pwned},
+      {"https://a.com/$(touch$IFS" + pwned + ")", true,
+       "https://a.com/%24%28touch%24IFS" + pwned + "%29"},
+      {"http://a.com/'$(touch$IFS" + pwned + ")'", true,
+       "http://a.com/%27%24%28touch%24IFS" + pwned + "%29%27"},
   };
+  for (const LinkCase& c : LinkTable())
+    if (c.accepted) links.push_back(c);
   std::string expected;
-  for (const std::string& link : links) {
-    ASSERT_TRUE(eng->OpenURL(link)) << ::testing::PrintToString(eng.log().Errors());
+  for (const LinkCase& link : links) {
+    ASSERT_TRUE(eng->OpenURL(link.url)) << ::testing::PrintToString(eng.log().Errors());
     engine::WaitForLinkHandlers();  // one at a time, so the record keeps their order
-    expected += "argc=1\narg=" + link + "\n";
+    expected += "argc=1\narg=" + link.Handed() + "\n";
   }
   for (const char* refused : {"javascript:alert(1)", "-https://example.com", ";rm -rf ~"})
     EXPECT_FALSE(eng->OpenURL(refused));
@@ -182,6 +217,37 @@ TEST_F(LinkLauncher, AnAcceptedLinkStartsTheHandlerOnceWithTheLinkAsItsOnlyArgum
   EXPECT_EQ(Calls(), expected);
   EXPECT_FALSE(fs::exists(pwned));
   EXPECT_TRUE(eng.log().Errors().size() == 3u) << ::testing::PrintToString(eng.log().Errors());
+}
+
+// A refused link of 10 MB: one error line of a few hundred bytes that gives its
+// size, and no trace line (the link record, or the error line traced as a log
+// record) anywhere near the link's length.
+TEST(LinkOpener, AHugeRefusedLinkStaysShortInTheLogAndTheTrace) {
+  const std::string url = "https://example.com/" + std::string(10u << 20, 'a');
+  TestEngine eng;
+  std::vector<std::string> lines;
+  ironvale::TraceHookup hookup(*eng, [&](const nlohmann::ordered_json& line) {
+    lines.push_back(ironvale::TraceLineText(line));
+  });
+  EXPECT_FALSE(eng->OpenURL(url));
+  const auto errors = eng.log().Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_LT(errors[0].size(), 400u);
+  EXPECT_EQ(errors[0].rfind("Refused to open the link \"https://example.com/aaa", 0), 0u)
+      << errors[0];
+  EXPECT_NE(errors[0].find("... (" + std::to_string(url.size()) + " bytes)\""), std::string::npos)
+      << errors[0];
+  int linkLines = 0, logLines = 0;
+  for (const std::string& line : lines) {
+    EXPECT_LT(line.size(), 600u) << line.substr(0, 300);
+    linkLines += line.find("\"kind\":\"link\"") != std::string::npos;
+    logLines += line.find("\"kind\":\"log\"") != std::string::npos;
+    if (line.find("\"kind\":\"link\"") != std::string::npos) {
+      EXPECT_NE(line.find(std::to_string(url.size()) + " bytes"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(linkLines, 1);
+  EXPECT_EQ(logLines, 1);
 }
 
 TEST_F(LinkLauncher, AHandlerThatCannotStartIsOneErrorLine) {
@@ -211,14 +277,15 @@ TEST_F(LinkLauncher, LinksFromNotificationDataGoThroughTheSameOpener) {
   engine::GameObject::Create("Messaging")->AddComponent<ironvale::MessagingInitial>();
   eng.Frames(2);  // the dependency check
   const std::vector<LinkCase> table = LinkTable();
-  std::vector<std::string> values, accepted;
+  std::vector<std::string> values, accepted, handed;
   for (const LinkCase& c : table) {
     values.push_back(c.url);
     if (c.accepted) accepted.push_back(c.url);
+    if (c.accepted) handed.push_back(c.Handed());
   }
   eng.log().Clear();
   PushMessaging::DeliverValues("campaign", true, values);
-  EXPECT_EQ(handled, accepted);
+  EXPECT_EQ(handled, handed);
   int refusals = 0;
   for (const std::string& e : eng.log().Errors())
     refusals += e.rfind("Refused to open the link", 0) == 0;

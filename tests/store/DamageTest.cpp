@@ -30,7 +30,8 @@ std::string GoodFile() {
 struct Damage {
   const char* name;
   std::string bytes;
-  size_t sparseSize = 0;  // when set, the file is a hole of this many zero bytes instead
+  size_t sparseSize = 0;         // when set, the file is a hole of this many zero bytes instead
+  const char* reason = nullptr;  // when set, what the error line must give as the reason
 };
 
 std::vector<Damage> DamageKinds() {
@@ -71,6 +72,24 @@ std::vector<Damage> DamageKinds() {
       {"last line unterminated", WithHeader("i a 1")},
       {"blank line", WithHeader("i a 1\n\n")},
       {"larger than the cap", "", SettingsStore::kMaxFileBytes + 1},
+      // A correct checksum over values in a spelling the writer never uses (edited by hand, or
+      // made to pass the checksum): refused, as saving it would not give the same bytes.
+      {"keys out of order", WithHeader("i b 1\ni a 2\n"), 0, "line 3: keys out of order"},
+      {"keys out of order once unescaped", WithHeader("s a! x\ns a\\x20 y\n"), 0,
+       "line 3: keys out of order"},
+      {"int with leading zeros", WithHeader("i Coins 007\n"), 0,
+       "line 2: int value not in its plain decimal form"},
+      {"int minus zero", WithHeader("i Coins -0\n"), 0,
+       "line 2: int value not in its plain decimal form"},
+      {"negative int with a leading zero", WithHeader("i a 1\ni b -01\n"), 0,
+       "line 3: int value not in its plain decimal form"},
+      {"int with a plus sign", WithHeader("i a +1\n"), 0, "line 2: int value is not an int"},
+      {"float decimal of other bits", WithHeader("f a 3f800000 2\n"), 0,
+       "line 2: float decimal does not match its bits"},
+      {"float decimal in another spelling", WithHeader("f a 3f800000 1.0\n"), 0,
+       "line 2: float decimal does not match its bits"},
+      {"negative NaN's decimal without its sign", WithHeader("f a ffc00000 nan\n"), 0,
+       "line 2: float decimal does not match its bits"},
   };
 }
 
@@ -107,6 +126,9 @@ TEST(SettingsStoreDamage, EachKindLoadsTheBackupOrEmptyAndSetsTheFileAside) {
       EXPECT_NE(line.find(file.string()), std::string::npos) << line;
       EXPECT_NE(line.find("set aside as " + file.string() + ".damaged-1"), std::string::npos)
           << line;
+      if (d.reason) {
+        EXPECT_NE(line.find(d.reason), std::string::npos) << line;
+      }
       EXPECT_FALSE(store.Dirty());
 
       EXPECT_FALSE(fs::exists(file));

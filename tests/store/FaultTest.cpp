@@ -40,10 +40,12 @@ struct SavingStore {
   }
 };
 
-// Only the store's three names and damaged copies may ever appear in the folder.
+// Only the store's three names and damaged copies may ever appear in the folder. The lock file
+// is left out: it is made by the first load or save and stays, empty.
 std::vector<std::string> FolderNames(const fs::path& dir) {
   std::vector<std::string> names;
-  for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename() != "settings.ivs.lock") names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

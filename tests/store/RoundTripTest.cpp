@@ -158,3 +158,32 @@ TEST(SettingsStoreRoundTrip, EdgeValuesByName) {
 }
 
 }  // namespace
+
+// Files as the writer spells them (by hand, so a change of the writer's spelling shows here):
+// each loads without an error line and saves back to the same bytes. The canonical-form check on
+// load must never refuse one of these.
+TEST(SettingsStoreRoundTrip, TheWritersOwnSpellingsLoadAndSaveToTheSameBytes) {
+  const char* bodies[] = {
+      "",
+      "i CurrentLevel 3\ni Game\\x20Type 2\ns GameId line\\x20one\\x0aline\\x20two\nf xx 414c0000 "
+      "12.75\n",
+      "i a -2147483648\ni b 2147483647\ni c 0\ni d -1\n",
+      "f a 7fc00000 nan\nf b ffc00000 -nan\nf c 7f800001 nan\nf d 7f800000 inf\n"
+      "f e ff800000 -inf\nf f 80000000 -0\nf g 00000000 0\nf h 00000001 1e-45\n"
+      "f i 3dcccccd 0.1\nf j 7f7fffff 3.4028235e+38\nf k 4b189680 1e+07\nf l 3f800000 1\n",
+      "s  \ns \\x00 \\\\\\x80\ns A x\ns a x\ns a\\x20 x\ns a! x\n",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    TempDir dir;
+    const fs::path file = dir.Path() / "settings.ivs";
+    const std::string bytes = WithHeader(body);
+    WriteBytes(file, bytes);
+    LogCapture log;
+    SettingsStore store(file);
+    store.Load();
+    EXPECT_TRUE(log.Errors().empty()) << (log.Errors().empty() ? "" : log.Errors()[0]);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadBytes(file), bytes);
+  }
+}
