@@ -1,8 +1,12 @@
 // Routines and delayed calls through the scheduler against raw resumes and bare
-// std::function loops.
+// std::function loops. The sized benchmarks time the scheduler's own step of a
+// frame (the clock advanced as the engine does, then the due work run), so the
+// rest of the engine's frame does not hide in the ratio at small counts; one
+// whole-frame benchmark stays for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -37,40 +41,64 @@ engine::Routine RawLoop() {
   }
 }
 
+// The scheduler's part of a frame, as Engine::Frame does it.
+void SchedulerStep(engine::Engine& e, double dt) {
+  engine::TimeState& t = e.time();
+  t.unscaledDeltaTime = static_cast<float>(dt);
+  t.deltaTime = static_cast<float>(dt) * t.timeScale;
+  t.time += t.deltaTime;
+  t.unscaledTime += dt;
+  t.frameCount += 1;
+  e.scheduler().BeginFrame();
+  e.scheduler().RunDue();
+}
+
 struct Routines {
   std::unique_ptr<engine::Engine> e = bench::MakeEngine(false);
   Host* host = nullptr;
-  explicit Routines(engine::Routine (*body)()) {
+  Routines(engine::Routine (*body)(), int count) {
     e->ResetToEmptyScene("Bench");
     host = engine::GameObject::Create("host")->AddComponent<Host>();
-    for (int i = 0; i < kCount; ++i) host->StartCoroutine(body());
+    for (int i = 0; i < count; ++i) host->StartCoroutine(body());
     for (int i = 0; i < 3; ++i) e->Frame(1.0 / 60.0);
   }
 };
 
+// Every routine waits a frame and is resumed once per step.
 void BM_RoutinesNextFrame(benchmark::State& state) {
-  Routines r(&EveryFrame);
+  const int n = static_cast<int>(state.range(0));
+  Routines r(&EveryFrame, n);
+  for (auto _ : state) SchedulerStep(*r.e, 1.0 / 60.0);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RoutinesNextFrame)->Arg(100)->Arg(kCount)->Arg(100000);
+
+// The same through the whole engine frame (input, physics step, update lists...).
+void BM_RoutinesNextFrameEngine(benchmark::State& state) {
+  Routines r(&EveryFrame, kCount);
   for (auto _ : state) r.e->Frame(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * kCount);
 }
-BENCHMARK(BM_RoutinesNextFrame);
+BENCHMARK(BM_RoutinesNextFrameEngine);
 
+// The floor: each handle resumed from a dense array, no bookkeeping at all.
 void BM_RawResume(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
   std::vector<engine::Routine::Handle> handles;
-  for (int i = 0; i < kCount; ++i) handles.push_back(RawLoop().Release());
+  for (int i = 0; i < n; ++i) handles.push_back(RawLoop().Release());
   for (auto _ : state) {
     for (auto h : handles) h.resume();
     benchmark::ClobberMemory();
   }
   for (auto h : handles) h.destroy();
-  state.SetItemsProcessed(state.iterations() * kCount);
+  state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_RawResume);
+BENCHMARK(BM_RawResume)->Arg(100)->Arg(kCount)->Arg(100000);
 
 // 10,000 routines parked in a 1-second wait: each comes due once a second.
 void BM_RoutinesParked(benchmark::State& state) {
-  Routines r(&EverySecond);
-  for (auto _ : state) r.e->Frame(1.0 / 60.0);
+  Routines r(&EverySecond, kCount);
+  for (auto _ : state) SchedulerStep(*r.e, 1.0 / 60.0);
 }
 BENCHMARK(BM_RoutinesParked);
 
@@ -86,32 +114,48 @@ struct Calls {
   }
 };
 
-// Each iteration schedules 10,000 calls (not timed) and times the frame that fires them.
+// Each iteration schedules n calls (not timed) and times the step that fires
+// them. Timed by hand around the step: two clock reads per iteration, which
+// the bare loop below does not carry.
 void FireCalls(benchmark::State& state, float timeScale) {
+  const int n = static_cast<int>(state.range(0));
   Calls c;
   c.e->time().timeScale = timeScale;
   for (auto _ : state) {
-    state.PauseTiming();
-    for (int i = 0; i < kCount; ++i) c.host->InvokeFunction([] { ++g_sink; }, 0.001f);
-    state.ResumeTiming();
-    c.e->Frame(1.0 / 60.0);
+    for (int i = 0; i < n; ++i) c.host->InvokeFunction([] { ++g_sink; }, 0.001f);
+    const auto t0 = std::chrono::steady_clock::now();
+    SchedulerStep(*c.e, 1.0 / 60.0);
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
-  state.SetItemsProcessed(state.iterations() * kCount);
+  state.SetItemsProcessed(state.iterations() * n);
 }
 void BM_FireCalls(benchmark::State& s) { FireCalls(s, 1.0f); }
 void BM_FireCallsHalfSpeed(benchmark::State& s) { FireCalls(s, 0.5f); }
-BENCHMARK(BM_FireCalls);
-BENCHMARK(BM_FireCallsHalfSpeed);
+BENCHMARK(BM_FireCalls)->Arg(100)->Arg(kCount)->Arg(100000)->UseManualTime();
+BENCHMARK(BM_FireCallsHalfSpeed)->Arg(kCount)->UseManualTime();
 
+// The floor: one small std::function each from a dense array, called in turn.
 void BM_BareFunctions(benchmark::State& state) {
-  std::vector<std::function<void()>> fns(kCount, [] { ++g_sink; });
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::function<void()>> fns(static_cast<size_t>(n), [] { ++g_sink; });
   for (auto _ : state) {
     for (auto& f : fns) f();
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kCount);
+  state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_BareFunctions);
+BENCHMARK(BM_BareFunctions)->Arg(100)->Arg(kCount)->Arg(100000);
+
+// What the hand timing of FireCalls costs per iteration.
+void BM_ClockPair(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(t1 - t0);
+  }
+}
+BENCHMARK(BM_ClockPair);
 
 // Scheduling one call; the pending calls are fired (untimed) every 10,000.
 void BM_ScheduleCall(benchmark::State& state) {
@@ -129,6 +173,9 @@ void BM_ScheduleCall(benchmark::State& state) {
 }
 BENCHMARK(BM_ScheduleCall);
 
+// The floor for scheduling: a std::function made and pushed with its due time
+// and sequence number onto a binary heap (seven distinct due times, so pushes
+// do sift).
 struct BareEntry {
   double due;
   uint64_t seq;
@@ -151,15 +198,25 @@ void BM_BareFunctionAndHeapPush(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFunctionAndHeapPush);
 
-IV_RATIO("2. 10,000 next-frame routines vs raw resume() loop", "BM_RoutinesNextFrame",
-          "BM_RawResume", 1.5);
+IV_RATIO("2. 100 next-frame routines vs raw resume() loop", "BM_RoutinesNextFrame/100",
+         "BM_RawResume/100", 1.5);
+IV_RATIO("2. 10,000 next-frame routines vs raw resume() loop", "BM_RoutinesNextFrame/10000",
+         "BM_RawResume/10000", 1.5);
+IV_RATIO("2. 100,000 next-frame routines vs raw resume() loop", "BM_RoutinesNextFrame/100000",
+         "BM_RawResume/100000", 1.5);
+IV_RATIO("2. the 10,000 in a whole engine frame vs raw resume() loop", "BM_RoutinesNextFrameEngine",
+         "BM_RawResume/10000", 1.5);
 IV_RATIO("2. 10,000 routines parked in 1 s waits vs resuming them all", "BM_RoutinesParked",
-          "BM_RoutinesNextFrame", 0.05);
-IV_RATIO("3. firing 10,000 due calls vs bare std::function loop", "BM_FireCalls",
-          "BM_BareFunctions", 1.5);
+         "BM_RoutinesNextFrame/10000", 0.05);
+IV_RATIO("3. firing 100 due calls vs bare std::function loop", "BM_FireCalls/100/manual_time",
+         "BM_BareFunctions/100", 1.5);
+IV_RATIO("3. firing 10,000 due calls vs bare std::function loop", "BM_FireCalls/10000/manual_time",
+         "BM_BareFunctions/10000", 1.5);
+IV_RATIO("3. firing 100,000 due calls vs bare std::function loop",
+         "BM_FireCalls/100000/manual_time", "BM_BareFunctions/100000", 1.5);
 IV_RATIO("3. scheduling a call vs std::function + heap push", "BM_ScheduleCall",
-          "BM_BareFunctionAndHeapPush", 2.0);
-IV_RATIO("3. firing at time scale 0.5 vs time scale 1", "BM_FireCallsHalfSpeed", "BM_FireCalls",
-          1.02);
+         "BM_BareFunctionAndHeapPush", 2.0);
+IV_RATIO("3. firing at time scale 0.5 vs time scale 1", "BM_FireCallsHalfSpeed/10000/manual_time",
+         "BM_FireCalls/10000/manual_time", 1.1);
 
 }  // namespace

@@ -51,10 +51,10 @@ void Component::SetEnabled(bool on) {
     go_->scene()->engine()->OnComponentEnabledChanged(this);
 }
 
-void Component::ScheduleCall(CallFn fn, float delay, float repeat, const std::string& name) {
+void Component::ScheduleCall(CallFn&& fn, float delay, float repeat, const std::string& name) {
   Engine::Current().scheduler().ScheduleCall(this, std::move(fn), name, delay, repeat);
 }
-void Component::ScheduleCall(CallFn fn, float delay, float repeat) {
+void Component::ScheduleCall(CallFn&& fn, float delay, float repeat) {
   static const std::string kNoName;
   Engine::Current().scheduler().ScheduleCall(this, std::move(fn), kNoName, delay, repeat);
 }

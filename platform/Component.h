@@ -110,8 +110,8 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class Scheduler;
-  void ScheduleCall(CallFn fn, float delay, float repeat, const std::string& name);
-  void ScheduleCall(CallFn fn, float delay, float repeat);
+  void ScheduleCall(CallFn&& fn, float delay, float repeat, const std::string& name);
+  void ScheduleCall(CallFn&& fn, float delay, float repeat);
 
   GameObject* go_ = nullptr;
   const ComponentType* type_ = nullptr;
@@ -122,7 +122,7 @@ class Component : public Object {
   bool activeAndEnabled_ = false;
   bool destroyPending_ = false;
   int32_t slot_[kPhaseCount] = {-1, -1, -1, -1};
-  std::vector<uint32_t> routines_;
+  OwnedRoutines routines_;  // kept by the scheduler
   RoutineHandle lastStarted_;
 };
 

@@ -13,10 +13,13 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
 class Scheduler;
+class FrameWaitQueue;
+struct Life;
 
 // Identifies a started routine; stays valid (and reads as not running) after it ends.
 struct RoutineHandle {
@@ -26,12 +29,33 @@ struct RoutineHandle {
   bool operator==(const RoutineHandle&) const = default;
 };
 
+// A component's started routines (their slots), kept by the scheduler. A routine
+// that ends leaves a hole, closed up once holes are the majority, so ending one
+// costs no search.
+struct OwnedRoutines {
+  std::vector<uint32_t> slots;
+  size_t holes = 0;
+};
+
 class Routine {
  public:
+  // What a resume checks sits in the promise, beside the frame's resume pointer,
+  // so resuming a queued routine reads nothing but its own frame.
   struct promise_type {
+    enum : uint8_t {
+      kRunning = 1,  // inside resume(): stopping it only marks it
+      kStopped = 2,  // stopped while running: its frame goes when the resume returns
+      kFailed = 4,   // `error` holds what it threw
+      kQueued = 8,   // its handle sits in a next-frame queue at `queueIndex`
+      kParity = 16,  // which of the two next-frame queues (see FrameWaitQueue)
+    };
+    FrameWaitQueue* scheduler = nullptr;  // the one that started it; its waits queue there
+    const Life* life = nullptr;           // the owner's liveness; null without an owner
+    uint64_t seq = 0;                     // sequence number of its next-frame wait
     uint32_t slot = UINT32_MAX;
     uint32_t gen = 0;
-    Scheduler* scheduler = nullptr;  // the one that started it; its waits queue there
+    uint32_t queueIndex = 0;
+    uint8_t flags = 0;
     std::exception_ptr error;
     Routine get_return_object() {
       return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
@@ -39,7 +63,10 @@ class Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception() {
+      error = std::current_exception();
+      flags |= kFailed;
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -67,6 +94,28 @@ class Routine {
 
 using RoutinePromiseHandle = std::coroutine_handle<Routine::promise_type>;
 
+// The scheduler's next-frame waits: one dense array of handles, filled inline by
+// the wait itself. Two arrays take turns: the one being run and the one filling
+// for the next frame; a queued promise knows its array (by parity) and index, so
+// a routine stopped while queued leaves an empty entry and its frame goes at once.
+class FrameWaitQueue {
+ public:
+  void WaitFrame(RoutinePromiseHandle h) {
+    Routine::promise_type& p = h.promise();
+    p.seq = seq_++;
+    p.queueIndex = static_cast<uint32_t>(frameWaits_.size());
+    // Waits come from a running routine, whose resume cleared the queue bits.
+    p.flags |= static_cast<uint8_t>(Routine::promise_type::kQueued | parity_);
+    frameWaits_.push_back(h);
+  }
+
+ protected:
+  uint64_t seq_ = 0;
+  uint8_t parity_ = 0;  // 0 or kParity: the parity of frameWaits_
+  std::vector<RoutinePromiseHandle> frameWaits_;
+  std::vector<RoutinePromiseHandle> frameRun_;  // the waits this pass runs
+};
+
 // Waits. Each is due in the next frame at the earliest.
 struct WaitForSeconds {
   float seconds;
@@ -86,8 +135,14 @@ struct WaitForSecondsRealtime {
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(RoutinePromiseHandle h) const;
+  void await_suspend(RoutinePromiseHandle h) const {
+    if (FrameWaitQueue* q = h.promise().scheduler) [[likely]]
+      q->WaitFrame(h);
+    else
+      WaitFrameOfCurrent(h);
+  }
   void await_resume() const noexcept {}
+  static void WaitFrameOfCurrent(RoutinePromiseHandle h);  // one resumed by hand, not started
 };
 
 // Resumes in the first frame (from the next one on) in which the condition holds;

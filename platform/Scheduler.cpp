@@ -1,6 +1,7 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 #include "platform/Component.h"
@@ -8,6 +9,8 @@
 #include "platform/Log.h"
 
 namespace engine {
+
+using Promise = Routine::promise_type;
 
 Scheduler::~Scheduler() { Clear(); }
 
@@ -22,7 +25,7 @@ void Scheduler::Push(Timed& timed, const Key& k) {
 
 // ---- delayed calls ----
 
-void Scheduler::ScheduleCall(Component* owner, CallFn fn, const std::string& name, double delay,
+void Scheduler::ScheduleCall(Component* owner, CallFn&& fn, const std::string& name, double delay,
                              double repeat) {
   uint32_t id;
   if (!freeCalls_.empty()) {
@@ -30,98 +33,126 @@ void Scheduler::ScheduleCall(Component* owner, CallFn fn, const std::string& nam
     freeCalls_.pop_back();
   } else {
     id = callCount_++;
-    if ((id >> kCallBlockBits) >= callBlocks_.size())
+    if ((id >> kCallBlockBits) >= callBlocks_.size()) {
       callBlocks_.push_back(std::make_unique<Call[]>(kCallBlock));
+      callOwners_.resize(callBlocks_.size() * kCallBlock);
+      callExtras_.resize(callBlocks_.size() * kCallBlock);
+    }
   }
   Call& c = CallAt(id);
   c.fn = std::move(fn);
-  if (!name.empty() || !c.name.empty()) c.name = name;
-  c.owner = owner;
-  if (!owner)
-    c.ownerLife.reset();
-  else if (c.ownerLife != owner->life())
-    c.ownerLife = owner->life();
-  c.repeat = repeat;
-  c.live = true;
+  CallOwner& o = callOwners_[id];
+  if (o.owner != owner) o.owner = owner;
+  if (!owner) {
+    if (o.life) o.life.reset();
+    c.life = nullptr;
+  } else {
+    const std::shared_ptr<Life>& life = owner->life();
+    if (o.life != life) o.life = life;
+    c.life = life.get();
+  }
+  uint8_t flags = kLive;
+  if (repeat >= 0 || !name.empty()) [[unlikely]] {
+    CallExtra& x = callExtras_[id];
+    x.repeat = repeat;
+    if (repeat >= 0) flags |= kRepeating;
+    if (!name.empty()) {
+      x.name = name;
+      flags |= kNamed;
+    }
+  }
+  c.flags = flags;
   ++liveCalls_;
-  Push(scaled_, MakeKey(time_.time + std::max(0.0, delay), id, c.gen, Kind::Call));
+  Push(scaled_, MakeKey(time_.time + std::max(0.0, delay), id, c.gen));
+}
+
+const std::string& Scheduler::CallName(uint32_t id) const {
+  static const std::string kNone;
+  return (CallAt(id).flags & kNamed) ? callExtras_[id].name : kNone;
 }
 
 void Scheduler::FreeCall(uint32_t id) {
   Call& c = CallAt(id);
-  if (!c.live) return;
-  c.live = false;
+  if (!(c.flags & kLive)) return;
+  c.flags &= ~kLive;
   ++c.gen;  // every key still queued for this slot is now stale
   --liveCalls_;
-  if (!c.running) ReleaseCallSlot(id);  // a running call is released when it returns
+  if (!(c.flags & kRunning)) ReleaseCallSlot(id);  // a running call is released when it returns
 }
 
-void Scheduler::ReleaseCallSlot(uint32_t id) {
+[[gnu::always_inline]] inline void Scheduler::ReleaseCallSlot(uint32_t id) {
   Call& c = CallAt(id);
   c.fn.Reset();
+  if (c.flags & kNamed) [[unlikely]]
+    callExtras_[id].name.clear();
+  c.flags = 0;
   freeCalls_.push_back(id);
 }
 
 void Scheduler::CancelCalls(const Component* owner, const std::string* name) {
   for (uint32_t id = 0; id < callCount_; ++id) {
-    Call& c = CallAt(id);
-    if (c.live && c.owner == owner && (!name || c.name == *name)) FreeCall(id);
+    if ((CallAt(id).flags & kLive) && callOwners_[id].owner == owner &&
+        (!name || CallName(id) == *name))
+      FreeCall(id);
   }
 }
 
 bool Scheduler::HasCall(const Component* owner, const std::string& name) const {
   for (uint32_t id = 0; id < callCount_; ++id) {
-    const Call& c = CallAt(id);
-    if (c.live && c.owner == owner && c.name == name) return true;
+    if ((CallAt(id).flags & kLive) && callOwners_[id].owner == owner && CallName(id) == name)
+      return true;
   }
   return false;
 }
 
-size_t Scheduler::PendingCalls() const { return liveCalls_; }
-
-void Scheduler::ReportCallError(const Call& c, const char* what) {
+void Scheduler::ReportCallError(uint32_t id, const char* what) {
   // The call may have destroyed its own component: then the line names no object.
-  const Component* owner = (c.ownerLife && c.ownerLife->alive) ? c.owner : nullptr;
-  if (c.name.empty())
+  const CallOwner& o = callOwners_[id];
+  const Component* owner = (o.life && o.life->alive) ? o.owner : nullptr;
+  const std::string& name = CallName(id);
+  if (name.empty())
     ReportComponentError(owner, "delayed call", what);
   else
-    ReportComponentError(owner, "Invoke(" + c.name + ")", what);
+    ReportComponentError(owner, "Invoke(" + name + ")", what);
 }
 
 void Scheduler::ExecuteCall(const Key& k) {
-  if (k.id >= callCount_) return;
+  assert(k.id < callCount_);
   Call& c = CallAt(k.id);
-  if (!c.live || c.gen != k.gen) return;
-  if (c.ownerLife && !c.ownerLife->alive) {
+  // Every end of a call bumps its generation: a matching key is a live call.
+  if (c.gen != k.gen) return;
+  if (c.life && !c.life->alive) [[unlikely]] {
     FreeCall(k.id);
     return;
   }
-  const bool repeating = c.repeat >= 0;
-  if (!repeating) {
+  const uint8_t flags = c.flags;
+  if (!(flags & kRepeating)) [[likely]] {
     // Done as far as everyone else is concerned; the slot waits for the call.
-    c.live = false;
     ++c.gen;
     --liveCalls_;
+    c.flags = static_cast<uint8_t>((flags & ~kLive) | kRunning);
+  } else {
+    c.flags = flags | kRunning;
   }
   // In place: blocks never move, and the slot is not reused while it runs.
-  c.running = true;
   try {
     c.fn();
   } catch (const std::exception& ex) {
-    ReportCallError(c, ex.what());
+    ReportCallError(k.id, ex.what());
   } catch (...) {
-    ReportCallError(c, "unknown error");
+    ReportCallError(k.id, "unknown error");
   }
-  c.running = false;
-  if (!c.live) {  // a one-shot, or cancelled while it ran
+  const uint8_t after = c.flags & ~kRunning;
+  c.flags = after;
+  if (!(after & kLive)) [[likely]] {  // a one-shot, or cancelled while it ran
     ReleaseCallSlot(k.id);
     return;
   }
-  if (c.ownerLife && !c.ownerLife->alive) {
+  if (c.life && !c.life->alive) {
     FreeCall(k.id);
     return;
   }
-  Push(scaled_, MakeKey(k.due + std::max(c.repeat, 1e-6), k.id, c.gen, Kind::Call));
+  Push(scaled_, MakeKey(k.due + std::max(callExtras_[k.id].repeat, 1e-6), k.id, c.gen));
 }
 
 // ---- routines ----
@@ -143,14 +174,19 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string na
   r.ownerLife = owner ? owner->life() : nullptr;
   r.name = std::move(name);
   r.live = true;
-  r.running = false;
-  h.promise().slot = slot;
-  h.promise().gen = r.gen;
-  h.promise().scheduler = this;
+  Promise& p = h.promise();
+  p.scheduler = this;
+  p.life = r.ownerLife.get();
+  p.slot = slot;
+  p.gen = r.gen;
+  p.flags = 0;
   ++liveRoutines_;
-  if (owner) owner->routines_.push_back(slot);
+  if (owner) {
+    r.ownerIndex = static_cast<uint32_t>(owner->routines_.slots.size());
+    owner->routines_.slots.push_back(slot);
+  }
   RoutineHandle handle{slot, r.gen};
-  Resume(slot);
+  Resume(h);
   return handle;
 }
 
@@ -159,10 +195,25 @@ bool Scheduler::Running(RoutineHandle h) const {
 }
 
 void Scheduler::ForgetRoutineOnOwner(RoutineRec& r, uint32_t slot) {
-  if (r.owner && r.ownerLife && r.ownerLife->alive) {
-    auto& v = r.owner->routines_;
-    auto it = std::find(v.begin(), v.end(), slot);
-    if (it != v.end()) v.erase(it);
+  if (!r.owner || !r.ownerLife || !r.ownerLife->alive) return;
+  OwnedRoutines& o = r.owner->routines_;
+  if (r.ownerIndex >= o.slots.size() || o.slots[r.ownerIndex] != slot) return;
+  o.slots[r.ownerIndex] = kNoSlot;
+  ++o.holes;
+  while (!o.slots.empty() && o.slots.back() == kNoSlot) {
+    o.slots.pop_back();
+    --o.holes;
+  }
+  if (o.holes > 16 && o.holes * 2 > o.slots.size()) {
+    // Close up in order: StopAll ends the newest first.
+    size_t n = 0;
+    for (uint32_t s : o.slots) {
+      if (s == kNoSlot) continue;
+      routines_[s].ownerIndex = static_cast<uint32_t>(n);
+      o.slots[n++] = s;
+    }
+    o.slots.resize(n);
+    o.holes = 0;
   }
 }
 
@@ -171,15 +222,65 @@ void Scheduler::FreeRoutine(uint32_t slot) {
   if (!r.live) return;
   ForgetRoutineOnOwner(r, slot);
   r.live = false;
-  ++r.gen;  // every wait still queued for this slot is now stale
+  ++r.gen;  // every timed wait still queued for this slot is now stale
   --liveRoutines_;
-  if (!r.running) {
-    // A routine that stops itself keeps its frame until its resume returns.
-    RoutinePromiseHandle h = std::exchange(r.h, {});
-    r.ownerLife.reset();
-    r.owner = nullptr;
-    freeRoutines_.push_back(slot);
-    if (h) h.destroy();  // last: the frame's locals may call back into the scheduler
+  const RoutinePromiseHandle h = r.h;
+  if (h.promise().flags & Promise::kRunning) {
+    // A routine that stops itself keeps its frame and slot until its resume returns.
+    h.promise().flags |= Promise::kStopped;
+    return;
+  }
+  ReleaseRoutineSlot(slot);
+  DestroyFrame(h);  // last: the frame's locals may call back into the scheduler
+}
+
+void Scheduler::ReleaseRoutineSlot(uint32_t slot) {
+  RoutineRec& r = routines_[slot];
+  r.h = {};
+  r.ownerLife.reset();
+  r.owner = nullptr;
+  freeRoutines_.push_back(slot);
+}
+
+void Scheduler::DestroyFrame(RoutinePromiseHandle h) {
+  Promise& p = h.promise();
+  if (p.flags & Promise::kQueued) {
+    // Its queue entry goes empty, so the frame can go now.
+    std::vector<RoutinePromiseHandle>& q =
+        (p.flags & Promise::kParity) == parity_ ? frameWaits_ : frameRun_;
+    assert(p.queueIndex < q.size() && q[p.queueIndex] == h);
+    q[p.queueIndex] = {};
+  }
+  h.destroy();
+}
+
+void Scheduler::AfterResume(RoutinePromiseHandle h) {
+  Promise& p = h.promise();
+  const uint32_t slot = p.slot;
+  if (p.flags & Promise::kFailed) {
+    p.flags &= ~Promise::kFailed;
+    std::exception_ptr e = std::exchange(p.error, nullptr);
+    const RoutineRec& r = routines_[slot];
+    // The routine may have destroyed its own component: then the line names no object.
+    const Component* owner = (r.ownerLife && r.ownerLife->alive) ? r.owner : nullptr;
+    const std::string label = r.name.empty() ? std::string("routine") : "routine " + r.name;
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      ReportComponentError(owner, label, ex.what());
+    } catch (...) {
+      ReportComponentError(owner, label, "unknown error");
+    }
+  }
+  RoutineRec& r = routines_[slot];
+  if (r.live) {
+    if (h.done()) FreeRoutine(slot);  // finished or failed: the frame goes now
+    return;
+  }
+  // Stopped while it ran: the frame can go now that it no longer runs.
+  if (r.h == h) {
+    ReleaseRoutineSlot(slot);
+    DestroyFrame(h);
   }
 }
 
@@ -190,83 +291,47 @@ void Scheduler::Stop(RoutineHandle h) {
 void Scheduler::StopAll(Component* owner) {
   if (!owner) return;
   // From the back, one at a time: ending a routine may touch the list.
-  auto& slots = owner->routines_;
-  while (!slots.empty()) {
-    const uint32_t s = slots.back();
-    slots.pop_back();
+  OwnedRoutines& o = owner->routines_;
+  while (!o.slots.empty()) {
+    const uint32_t s = o.slots.back();
+    o.slots.pop_back();
+    if (s == kNoSlot) {
+      --o.holes;
+      continue;
+    }
     if (s < routines_.size() && routines_[s].live && routines_[s].owner == owner) FreeRoutine(s);
   }
+  o.holes = 0;
 }
 
 void Scheduler::StopNamed(Component* owner, const std::string& name) {
   if (!owner) return;
-  std::vector<uint32_t> slots = owner->routines_;
+  const std::vector<uint32_t> slots = owner->routines_.slots;
   for (uint32_t s : slots)
-    if (s < routines_.size() && routines_[s].live && routines_[s].owner == owner &&
+    if (s != kNoSlot && s < routines_.size() && routines_[s].live && routines_[s].owner == owner &&
         routines_[s].name == name)
       FreeRoutine(s);
 }
 
-void Scheduler::Resume(uint32_t slot) {
-  RoutineRec* r = &routines_[slot];
-  if (!r->live || !r->h || r->h.done()) return;
-  if (r->ownerLife && !r->ownerLife->alive) {
-    FreeRoutine(slot);
-    return;
-  }
-  RoutinePromiseHandle h = r->h;
-  r->running = true;
-  h.resume();
-  r = &routines_[slot];  // the table may have grown while the routine ran
-  r->running = false;
-  if (h.promise().error) [[unlikely]] {
-    std::exception_ptr e = std::exchange(h.promise().error, nullptr);
-    // The routine may have destroyed its own component: then the line names no object.
-    const Component* owner = (r->ownerLife && r->ownerLife->alive) ? r->owner : nullptr;
-    const std::string label = r->name.empty() ? std::string("routine") : "routine " + r->name;
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-      ReportComponentError(owner, label, ex.what());
-    } catch (...) {
-      ReportComponentError(owner, label, "unknown error");
-    }
-    r = &routines_[slot];
-    if (r->live) FreeRoutine(slot);
-  } else if (h.done()) {
-    if (r->live) FreeRoutine(slot);
-  }
-  r = &routines_[slot];
-  if (!r->live && r->h) {
-    // Stopped or finished: the frame can go now that it no longer runs.
-    r->h = {};
-    r->ownerLife.reset();
-    r->owner = nullptr;
-    freeRoutines_.push_back(slot);
-    h.destroy();
-  }
-}
-
 void Scheduler::WaitScaled(RoutinePromiseHandle h, double seconds) {
-  const Routine::promise_type& p = h.promise();
-  Push(scaled_, MakeKey(time_.time + std::max(0.0, seconds), p.slot, p.gen, Kind::Routine));
+  const Promise& p = h.promise();
+  Push(scaled_, MakeKey(time_.time + std::max(0.0, seconds), p.slot | kRoutineBit, p.gen));
 }
 
 void Scheduler::WaitUnscaled(RoutinePromiseHandle h, double seconds) {
-  const Routine::promise_type& p = h.promise();
+  const Promise& p = h.promise();
   Push(unscaled_,
-       MakeKey(time_.unscaledTime + std::max(0.0, seconds), p.slot, p.gen, Kind::Routine));
+       MakeKey(time_.unscaledTime + std::max(0.0, seconds), p.slot | kRoutineBit, p.gen));
 }
 
 void Scheduler::WaitCondition(RoutinePromiseHandle h, std::function<bool()> condition) {
-  const Routine::promise_type& p = h.promise();
-  conditions_.push_back({MakeKey(0, p.slot, p.gen, Kind::Routine), std::move(condition)});
+  const Promise& p = h.promise();
+  conditions_.push_back({MakeKey(0, p.slot | kRoutineBit, p.gen), std::move(condition)});
 }
 
 // ---- the frame step ----
 
-size_t Scheduler::CollectTimed(Timed& timed, double now) {
-  const int frame = time_.frameCount;
+void Scheduler::CollectTimed(Timed& timed, double now) {
   std::vector<Key>& fifo = timed.fifo;
   if (timed.head == fifo.size()) {
     fifo.clear();
@@ -275,18 +340,14 @@ size_t Scheduler::CollectTimed(Timed& timed, double now) {
     fifo.erase(fifo.begin(), fifo.begin() + static_cast<std::ptrdiff_t>(timed.head));
     timed.head = 0;
   }
-  // The queue is in sequence order, so the first entry scheduled in this very
-  // frame ends the run: everything after it is from this frame too.
-  size_t end = timed.head;
-  while (end < fifo.size() && fifo[end].due <= now && fifo[end].frame < frame) ++end;
   std::vector<Key>& heap = timed.heap;
-  if (heap.empty() || heap.front().due > now) return end;
+  if (heap.empty() || heap.front().due > now) return;
   held_.clear();
   while (!heap.empty() && heap.front().due <= now) {
     std::pop_heap(heap.begin(), heap.end(), Later);
     Key k = heap.back();
     heap.pop_back();
-    if (k.frame >= frame)
+    if (k.seq >= frameStartSeq_)
       held_.push_back(k);  // scheduled in this very frame: next frame at the earliest
     else
       due_.push_back(k);
@@ -295,37 +356,69 @@ size_t Scheduler::CollectTimed(Timed& timed, double now) {
     heap.push_back(k);
     std::push_heap(heap.begin(), heap.end(), Later);
   }
-  return end;
+}
+
+void Scheduler::RunFifo(Timed& timed, double now, uint64_t limit, uint64_t clears) {
+  // The fifo is in due and sequence order, so the first entry that is not due
+  // yet, or was scheduled in this very frame, ends the run; so does an entry of
+  // another queue that comes first (`limit`). What the run schedules lands
+  // behind, from this frame.
+  limit = std::min(limit, frameStartSeq_);
+  const std::vector<Key>& fifo = timed.fifo;
+  do {
+    if (timed.head + kAhead < fifo.size()) {
+      const Key& later = fifo[timed.head + kAhead];
+      if (!(later.id & kRoutineBit))
+        FetchCall(later.id);
+      else if ((later.id & ~kRoutineBit) < routines_.size())
+        __builtin_prefetch(&routines_[later.id & ~kRoutineBit]);
+    }
+    const Key k = fifo[timed.head++];
+    Execute(k);
+    if (clears_ != clears) return;
+  } while (timed.head < fifo.size() && fifo[timed.head].due <= now && fifo[timed.head].seq < limit);
 }
 
 void Scheduler::RunDue() {
-  const int frame = time_.frameCount;
+  const uint64_t clears = clears_;
   due_.clear();
-  const size_t scaledEnd = CollectTimed(scaled_, time_.time);
-  const size_t unscaledEnd = CollectTimed(unscaled_, time_.unscaledTime);
-  // Frame waits: the due ones, scheduled before this frame began, are a prefix;
-  // the rest stay queued ahead of whatever the run adds.
+  CollectTimed(scaled_, time_.time);
+  CollectTimed(unscaled_, time_.unscaledTime);
+  // Frame waits: the queue filled since the last pass becomes the run. The due
+  // ones, scheduled before this frame began, are a prefix; the rest go back to
+  // the filling queue ahead of whatever the run adds.
   frameRun_.clear();
   frameRun_.swap(frameWaits_);
+  parity_ ^= Promise::kParity;
   size_t framesEnd = frameRun_.size();
-  while (framesEnd > 0 && frameRun_[framesEnd - 1].seq >= frameStartSeq_) --framesEnd;
-  frameWaits_.insert(frameWaits_.end(), frameRun_.begin() + static_cast<std::ptrdiff_t>(framesEnd),
-                     frameRun_.end());
+  while (framesEnd > 0 &&
+         (!frameRun_[framesEnd - 1] || frameRun_[framesEnd - 1].promise().seq >= frameStartSeq_))
+    --framesEnd;
+  for (size_t i = framesEnd; i < frameRun_.size(); ++i) {
+    if (const RoutinePromiseHandle h = frameRun_[i]) {
+      Promise& p = h.promise();
+      p.queueIndex = static_cast<uint32_t>(frameWaits_.size());
+      p.flags = static_cast<uint8_t>((p.flags & ~Promise::kParity) | parity_);
+      frameWaits_.push_back(h);
+    }
+  }
+  frameRun_.resize(framesEnd);
   if (!conditions_.empty()) {
     // Swap out first: a condition may start routines that add conditions.
     condScratch_.swap(conditions_);
     conditions_.clear();
     for (Condition& c : condScratch_) {
-      bool stale = c.key.id >= routines_.size() || !routines_[c.key.id].live ||
-                   routines_[c.key.id].gen != c.key.gen;
+      const uint32_t slot = c.key.id & ~kRoutineBit;
+      const bool stale =
+          slot >= routines_.size() || !routines_[slot].live || routines_[slot].gen != c.key.gen;
       if (stale) continue;
       bool ready = false;
-      if (c.key.frame < frame) {
+      if (c.key.seq < frameStartSeq_) {
         try {
           ready = c.condition();
         } catch (const std::exception& ex) {
-          ReportComponentError(routines_[c.key.id].owner, "routine condition", ex.what());
-          FreeRoutine(c.key.id);
+          ReportComponentError(routines_[slot].owner, "routine condition", ex.what());
+          FreeRoutine(slot);
           continue;
         }
       }
@@ -335,6 +428,10 @@ void Scheduler::RunDue() {
         conditions_.push_back(std::move(c));
     }
     condScratch_.clear();
+    if (clears_ != clears) {  // a condition changed the scene: the rest is stale
+      frameRun_.clear();
+      return;
+    }
   }
   // Heap entries and met conditions, in sequence order.
   auto bySeq = [](const Key& a, const Key& b) { return a.seq < b.seq; };
@@ -344,49 +441,40 @@ void Scheduler::RunDue() {
   dueRun_.swap(due_);
 
   // Four queues, each in sequence order, merged by sequence number. What runs
-  // now may schedule more: that lands behind the collected ends (fifo entries by
-  // index, as the fifo may grow) or in the heaps, never in this run.
-  const uint64_t clears = clears_;
+  // now may schedule more: that lands behind the due ends or in the heaps, never
+  // in this run.
+  const double now = time_.time;
+  const double unscaledNow = time_.unscaledTime;
   size_t f = 0, d = 0;
-  constexpr uint64_t kNone = UINT64_MAX;
   for (;;) {
-    const uint64_t s1 = scaled_.head < scaledEnd ? scaled_.fifo[scaled_.head].seq : kNone;
-    const uint64_t s2 = unscaled_.head < unscaledEnd ? unscaled_.fifo[unscaled_.head].seq : kNone;
-    const uint64_t s3 = f < framesEnd ? frameRun_[f].seq : kNone;
+    const uint64_t s1 = FifoSeq(scaled_, now);
+    const uint64_t s2 = FifoSeq(unscaled_, unscaledNow);
+    const uint64_t s3 = FrameSeq(f, framesEnd);
     const uint64_t s4 = d < dueRun_.size() ? dueRun_[d].seq : kNone;
     const uint64_t low = std::min(std::min(s1, s2), std::min(s3, s4));
     if (low == kNone) break;
     if (low == s3) {
-      // The steady case of many routines each waiting a frame: a tight run
-      // while nothing else comes first.
+      // The steady case of many routines each waiting a frame: a tight run over
+      // bare handles while nothing else comes first.
       const uint64_t next = std::min(std::min(s1, s2), s4);
       do {
         if (f + kAhead < framesEnd) {
-          const FrameWait& later = frameRun_[f + kAhead];
-          if (later.slot < routines_.size()) __builtin_prefetch(&routines_[later.slot]);
-          __builtin_prefetch(later.h.address());
+          if (const RoutinePromiseHandle later = frameRun_[f + kAhead]) {
+            // A frame spans two lines: the promise, and the resume point after it.
+            __builtin_prefetch(later.address());
+            __builtin_prefetch(static_cast<char*>(later.address()) + 64);
+          }
         }
-        const FrameWait w = frameRun_[f++];
-        ResumeIfCurrent(w.slot, w.gen);
-        if (clears_ != clears) break;
-      } while (f < framesEnd && frameRun_[f].seq < next);
+        if (const RoutinePromiseHandle h = frameRun_[f++]) {
+          Resume(h);
+          if (clears_ != clears) break;
+        }
+      } while (f < framesEnd &&
+               (next == kNone || !frameRun_[f] || frameRun_[f].promise().seq < next));
     } else if (low == s1) {
-      const uint64_t next = std::min(std::min(s2, s3), s4);
-      do {
-        if (scaled_.head + kAhead < scaledEnd) {
-          const Key& later = scaled_.fifo[scaled_.head + kAhead];
-          if (later.kind == Kind::Call)
-            FetchCall(later.id);
-          else if (later.id < routines_.size())
-            __builtin_prefetch(&routines_[later.id]);
-        }
-        const Key k = scaled_.fifo[scaled_.head++];
-        Execute(k);
-        if (clears_ != clears) break;
-      } while (scaled_.head < scaledEnd && scaled_.fifo[scaled_.head].seq < next);
+      RunFifo(scaled_, now, std::min(std::min(s2, s3), s4), clears);
     } else if (low == s2) {
-      const Key k = unscaled_.fifo[unscaled_.head++];
-      Execute(k);
+      RunFifo(unscaled_, unscaledNow, std::min(std::min(s1, s3), s4), clears);
     } else {
       Execute(dueRun_[d++]);
     }
@@ -396,26 +484,23 @@ void Scheduler::RunDue() {
   dueRun_.clear();
 }
 
-void Scheduler::Execute(const Key& k) {
-  if (k.kind == Kind::Routine)
-    ResumeIfCurrent(k.id, k.gen);
-  else
-    ExecuteCall(k);
-}
-
 void Scheduler::Clear() {
   ++clears_;
+  // No routine is in a next-frame queue any more: their frames go with them below.
+  for (std::vector<RoutinePromiseHandle>* q : {&frameWaits_, &frameRun_})
+    for (RoutinePromiseHandle h : *q)
+      if (h) h.promise().flags &= ~Promise::kQueued;
+  frameWaits_.clear();
+  frameRun_.clear();
   scaled_.clear();
   unscaled_.clear();
-  frameWaits_.clear();
   conditions_.clear();
   due_.clear();
   for (uint32_t id = 0; id < callCount_; ++id) {
     FreeCall(id);
-    Call& c = CallAt(id);
-    if (!c.running) {
-      c.ownerLife.reset();
-      c.owner = nullptr;
+    if (!(CallAt(id).flags & kRunning)) {
+      callOwners_[id].life.reset();
+      callOwners_[id].owner = nullptr;
     }
   }
   for (uint32_t s = 0; s < routines_.size(); ++s) {
@@ -428,8 +513,8 @@ void Scheduler::Clear() {
 
 namespace {
 Scheduler& SchedulerOf(RoutinePromiseHandle h) {
-  Scheduler* s = h.promise().scheduler;
-  return s ? *s : Engine::Current().scheduler();
+  FrameWaitQueue* s = h.promise().scheduler;
+  return s ? *static_cast<Scheduler*>(s) : Engine::Current().scheduler();
 }
 }  // namespace
 
@@ -439,7 +524,10 @@ void WaitForSeconds::await_suspend(RoutinePromiseHandle h) const {
 void WaitForSecondsRealtime::await_suspend(RoutinePromiseHandle h) const {
   SchedulerOf(h).WaitUnscaled(h, seconds);
 }
-void NextFrame::await_suspend(RoutinePromiseHandle h) const { SchedulerOf(h).WaitFrame(h); }
+void NextFrame::WaitFrameOfCurrent(RoutinePromiseHandle) {
+  // A routine no scheduler started has no slot: no queue may resume it (its other
+  // waits queue stale keys), and whoever resumed it by hand keeps its frame.
+}
 void WaitUntil::await_suspend(RoutinePromiseHandle h) {
   SchedulerOf(h).WaitCondition(h, std::move(condition));
 }
