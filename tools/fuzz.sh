@@ -17,6 +17,10 @@ cmake --preset fuzz >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p "$build/artifacts" "$build/logs"
+# AddressSanitizer keeps freed memory in a 256 MB quarantine by default: the push target,
+# which builds a whole engine per input, filled it and ran at 449 of its 512 MB. A smaller
+# quarantine leaves the limit to show what the readers themselves take.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=64}"
 failed=0
 printf '%-10s %12s %8s  %s\n' target executions seconds result
 for t in "${targets[@]}"; do
