@@ -96,7 +96,11 @@ bool Enemy::GroundChecking() {
 
 engine::Animation* Enemy::Anim() {
   engine::GameObject* who = Myself.get();
+  if (who && who == animOf_)
+    if (engine::Animation* kept = anim_.get(); kept && kept->gameObject() == who) return kept;
   engine::Animation* anim = who ? who->GetComponent<engine::Animation>() : nullptr;
+  anim_ = anim;
+  animOf_ = anim ? who : nullptr;
   if (!anim && !reportedNoAnimation_) {
     reportedNoAnimation_ = true;
     engine::log::Error(name() + ": Enemy needs an Animation on " +

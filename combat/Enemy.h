@@ -44,6 +44,9 @@ class Enemy : public engine::Component {
   // Cross-fades to a clip the Animation has; a missing clip is reported once.
   void CrossFadeTo(const std::string& clip);
 
+  // The Animation last found on Myself: looked up again only when either changes.
+  engine::Ref<engine::Animation> anim_;
+  engine::GameObject* animOf_ = nullptr;
   bool reportedNoAnimation_ = false;
   bool reportedNoController_ = false;
   std::string reportedMissingClip_;

@@ -1,12 +1,18 @@
 #include "platform/media/Animation.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 
 namespace engine {
+
+namespace {
+// Bit for bit: a value equal only up to the sign of a zero is still written.
+bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+}  // namespace
 
 void Animation::BuildStates() const {
   if (built_) return;
@@ -38,6 +44,12 @@ void Animation::AddClip(const AnimationClip& c) {
 const std::deque<AnimationState>& Animation::states() const {
   BuildStates();
   return states_;
+}
+
+size_t Animation::IndexOf(const AnimationState& s) const {
+  size_t i = 0;
+  while (&states_[i] != &s) ++i;
+  return i;
 }
 
 AnimationState* Animation::State(const std::string& n) {
@@ -100,10 +112,10 @@ void Animation::CrossFade(const std::string& n, float fadeLength) {
   const float rate = 1.0f / fadeLength;
   for (auto& s : states_) {
     if (&s == target || !s.enabled) continue;
-    fades_.push_back({s.name, 0.0f, rate});
+    fades_.push_back({IndexOf(s), 0.0f, rate});
   }
   StartState(*target, false);
-  fades_.push_back({target->name, 1.0f, rate});
+  fades_.push_back({IndexOf(*target), 1.0f, rate});
   Record("crossfade", n);
 }
 
@@ -119,7 +131,7 @@ void Animation::PlayQueued(const std::string& n, QueueMode mode) {
     target->weight = 1.0f;
     return;
   }
-  queue_.push_back({n, mode});
+  queue_.push_back({IndexOf(*target), mode});
 }
 
 void Animation::Stop() {
@@ -139,7 +151,8 @@ void Animation::Stop(const std::string& n) {
     s->enabled = false;
     s->weight = 0.0f;
     s->time = 0.0f;
-    std::erase_if(fades_, [&](const Fade& f) { return f.name == n; });
+    const size_t i = IndexOf(*s);
+    std::erase_if(fades_, [&](const Fade& f) { return f.state == i; });
     Record("stop", n);
   }
 }
@@ -184,8 +197,8 @@ void Animation::Update() {
     }
   }
   for (auto it = fades_.begin(); it != fades_.end();) {
-    AnimationState* s = State(it->name);
-    if (!s || !s->enabled) {
+    AnimationState* s = &states_[it->state];
+    if (!s->enabled) {
       it = fades_.erase(it);
       continue;
     }
@@ -203,24 +216,23 @@ void Animation::Update() {
   if (!queue_.empty() && !isPlaying()) {
     Queued q = queue_.front();
     queue_.erase(queue_.begin());
-    if (AnimationState* s = State(q.name)) {
-      StartState(*s, true);
-      s->weight = 1.0f;
-    }
+    AnimationState& s = states_[q.state];
+    StartState(s, true);
+    s.weight = 1.0f;
   }
   Pose();
 }
 
 void Animation::BindCurves() {
   for (size_t i = bindings_.size(); i < states_.size(); ++i) {
-    std::vector<int> channelOf;
+    std::vector<Bound> channelOf;
     if (const auto& curves = states_[i].curves) {
       for (const ClipCurve& c : *curves) {
         Transform* t = c.path.empty() ? transform() : transform()->Find(c.path);
         if (!t) {
           log::Error(name() + ": Animation clip \"" + states_[i].name + "\" has no child \"" +
                      c.path + "\"");
-          channelOf.push_back(-1);
+          channelOf.push_back({});
           continue;
         }
         int found = -1;
@@ -236,12 +248,93 @@ void Animation::BindCurves() {
           found = static_cast<int>(channels_.size());
           channels_.push_back(ch);
         }
-        channelOf.push_back(found);
+        Bound b;
+        b.channel = found;
+        // A turn of one key is the same every frame: converted once.
+        b.fixedTurn = c.property == CurveProperty::LocalEulerAngles && c.keys.size() == 1;
+        if (b.fixedTurn) b.turn = Quaternion::Euler(c.keys.front().value);
+        channelOf.push_back(b);
       }
     }
     bindings_.push_back(std::move(channelOf));
   }
 }
+
+bool Animation::MayHold() const {
+  if (cullingType != AnimationCullingType::BasedOnRenderers) return false;
+  const Engine* e = Engine::CurrentOrNull();
+  // A collider anywhere below follows the pose: queries must see it as it is.
+  return e && e->headless() && !transform()->subtreeWatched();
+}
+
+float Animation::Blend(const std::vector<Sampled>& sampled) {
+  for (Channel& ch : channels_) {
+    ch.sum = Vector3::zero();
+    ch.rotationSum = {0, 0, 0, 0};
+    ch.weight = 0;
+  }
+  // Only clips with curves take part: one without poses nothing, so fading into
+  // it leaves the last pose where it was.
+  float total = 0;
+  for (const Sampled& p : sampled) {
+    const auto& curves = states_[p.state].curves;
+    if (!curves) continue;
+    total += p.weight;
+    const std::vector<Bound>& channelOf = bindings_[p.state];
+    for (size_t c = 0; c < curves->size(); ++c) {
+      const Bound& b = channelOf[c];
+      if (b.channel < 0) continue;
+      Channel& ch = channels_[static_cast<size_t>(b.channel)];
+      if (ch.property == CurveProperty::LocalEulerAngles) {
+        const Quaternion q = b.fixedTurn ? b.turn : Quaternion::Euler((*curves)[c].Sample(p.time));
+        // q and -q are one turn; add them all on the rest pose's side.
+        const float sign = Quaternion::Dot(q, ch.restRotation) < 0 ? -p.weight : p.weight;
+        ch.rotationSum = {ch.rotationSum.x + q.x * sign, ch.rotationSum.y + q.y * sign,
+                          ch.rotationSum.z + q.z * sign, ch.rotationSum.w + q.w * sign};
+      } else {
+        ch.sum = ch.sum + (*curves)[c].Sample(p.time) * p.weight;
+      }
+      ch.weight += p.weight;
+    }
+  }
+  return total;
+}
+
+void Animation::Put(Channel& ch, Transform* t, float total) {
+  const float restShare = std::max(total - ch.weight, 0.0f);
+  if (ch.property == CurveProperty::LocalEulerAngles) {
+    const Quaternion& r = ch.restRotation;
+    const Quaternion q{ch.rotationSum.x + r.x * restShare, ch.rotationSum.y + r.y * restShare,
+                       ch.rotationSum.z + r.z * restShare, ch.rotationSum.w + r.w * restShare};
+    // A value as it already is is not written again: nothing then follows from it.
+    const Quaternion n = q.Normalized();
+    const Quaternion now = t->localRotation(), next = n.Normalized();
+    if (!SameBits(&now, &next, sizeof now)) t->SetLocalRotation(n);
+  } else {
+    const Vector3 v = (ch.sum + ch.rest * restShare) * (1.0f / total);
+    if (ch.property == CurveProperty::LocalScale) {
+      const Vector3 now = t->localScale();
+      if (!SameBits(&now, &v, sizeof v)) t->SetLocalScale(v);
+    } else if (const Vector3 now = t->localPosition(); !SameBits(&now, &v, sizeof v)) {
+      t->SetLocalPosition(v);
+    }
+  }
+}
+
+void Animation::WriteHeld() {
+  if (pending_.empty()) return;
+  // A held frame only moved the pose on: it wrote what its clips pose, nothing else.
+  const float total = Blend(pending_);
+  pending_.clear();
+  for (Channel& ch : channels_)
+    if (Transform* t = ch.target.get(); t && ch.weight > 0) Put(ch, t, total);
+}
+
+void Animation::Sample() { WriteHeld(); }
+
+void Animation::OnDisable() { WriteHeld(); }
+
+void Animation::OnDestroy() { WriteHeld(); }
 
 void Animation::Pose() {
   for (size_t i = 0; i < states_.size(); ++i) {
@@ -251,6 +344,7 @@ void Animation::Pose() {
   }
   if (sampled_.empty()) {
     // Nothing plays: the last pose stays, and a clip played later starts from it.
+    WriteHeld();
     for (Channel& ch : channels_) ch.posedLastFrame = false;
     return;
   }
@@ -259,38 +353,39 @@ void Animation::Pose() {
   if (!curvesPlay) {
     bool restPending = false;
     for (const Channel& ch : channels_) restPending = restPending || ch.posedLastFrame;
-    if (!restPending) return;
-  }
-  if (bindings_.size() < states_.size()) BindCurves();
-  for (Channel& ch : channels_) {
-    ch.sum = Vector3::zero();
-    ch.rotationSum = {0, 0, 0, 0};
-    ch.weight = 0;
-  }
-  // Only clips with curves take part: one without poses nothing, so fading into
-  // it leaves the last pose where it was.
-  float total = 0;
-  for (const Sampled& p : sampled_) {
-    const auto& curves = states_[p.state].curves;
-    if (!curves) continue;
-    total += p.weight;
-    const std::vector<int>& channelOf = bindings_[p.state];
-    for (size_t c = 0; c < curves->size(); ++c) {
-      if (channelOf[c] < 0) continue;
-      Channel& ch = channels_[static_cast<size_t>(channelOf[c])];
-      const Vector3 v = (*curves)[c].Sample(p.time);
-      if (ch.property == CurveProperty::LocalEulerAngles) {
-        Quaternion q = Quaternion::Euler(v);
-        // q and -q are one turn; add them all on the rest pose's side.
-        const float sign = Quaternion::Dot(q, ch.restRotation) < 0 ? -p.weight : p.weight;
-        ch.rotationSum = {ch.rotationSum.x + q.x * sign, ch.rotationSum.y + q.y * sign,
-                          ch.rotationSum.z + q.z * sign, ch.rotationSum.w + q.w * sign};
-      } else {
-        ch.sum = ch.sum + v * p.weight;
-      }
-      ch.weight += p.weight;
+    if (!restPending) {
+      WriteHeld();
+      return;
     }
   }
+  if (bindings_.size() < states_.size()) {
+    // New channels take their rest pose from the values as they are now.
+    WriteHeld();
+    BindCurves();
+  }
+  if (MayHold()) {
+    // Which values the playing clips move, without sampling them: a frame that
+    // moves the same ones as the last (or more) and puts nothing back at rest
+    // can wait.
+    for (Channel& ch : channels_) ch.weight = 0;
+    float total = 0;
+    for (const Sampled& p : sampled_) {
+      if (!states_[p.state].curves) continue;
+      total += p.weight;
+      for (const Bound& b : bindings_[p.state])
+        if (b.channel >= 0) channels_[static_cast<size_t>(b.channel)].weight += p.weight;
+    }
+    bool moveOnly = total > 0;
+    for (const Channel& ch : channels_)
+      moveOnly = moveOnly && (ch.weight > 0 || !ch.posedLastFrame);
+    if (moveOnly) {
+      for (Channel& ch : channels_) ch.posedLastFrame = ch.weight > 0;
+      pending_.assign(sampled_.begin(), sampled_.end());
+      return;
+    }
+  }
+  WriteHeld();
+  const float total = Blend(sampled_);
   if (total <= 0) {
     for (Channel& ch : channels_) ch.posedLastFrame = false;
     return;
@@ -305,19 +400,7 @@ void Animation::Pose() {
       continue;
     }
     ch.posedLastFrame = posed;
-    const float restShare = std::max(total - ch.weight, 0.0f);
-    if (ch.property == CurveProperty::LocalEulerAngles) {
-      const Quaternion& r = ch.restRotation;
-      const Quaternion q{ch.rotationSum.x + r.x * restShare, ch.rotationSum.y + r.y * restShare,
-                         ch.rotationSum.z + r.z * restShare, ch.rotationSum.w + r.w * restShare};
-      t->SetLocalRotation(q.Normalized());
-    } else {
-      const Vector3 v = (ch.sum + ch.rest * restShare) * (1.0f / total);
-      if (ch.property == CurveProperty::LocalScale)
-        t->SetLocalScale(v);
-      else
-        t->SetLocalPosition(v);
-    }
+    Put(ch, t, total);
   }
 }
 

@@ -8,6 +8,14 @@
 // value's rest pose (where it was when first animated), so a cross-fade brings
 // back what only the old clip moved. Clips without curves pose nothing and take
 // no part in the blend.
+//
+// A pose nothing reads need not be written every frame. With cullingType
+// BasedOnRenderers and no renderer (headless), a frame whose pose only moves on
+// is kept as what was sampled and written when it matters: on Sample(), when the
+// component is disabled, and before a frame that does more than write the playing
+// clips (a value put back at rest, a clip starting or stopping to pose anything).
+// Whatever a collider below the object hangs on is posed every frame regardless:
+// queries and contacts read it.
 #include <deque>
 #include <memory>
 #include <string>
@@ -19,6 +27,10 @@
 namespace engine {
 
 enum class QueueMode { CompleteOthers, PlayNow };
+
+// AlwaysAnimate poses every frame; BasedOnRenderers poses only for the eye, so a
+// headless run writes the pose when it is asked for (Sample) or cannot wait.
+enum class AnimationCullingType { AlwaysAnimate, BasedOnRenderers };
 
 struct AnimationState {
   std::string name;
@@ -45,6 +57,7 @@ class Animation : public Component {
   std::vector<AnimationClip> clips;
   bool playAutomatically = true;
   WrapMode wrapMode = WrapMode::Default;  // for clips that do not set their own
+  AnimationCullingType cullingType = AnimationCullingType::AlwaysAnimate;
 
   // False (and one error line) when there is no clip of that name.
   bool Play();
@@ -61,6 +74,10 @@ class Animation : public Component {
   AnimationState* State(const std::string& name);
   const std::deque<AnimationState>& states() const;
   void AddClip(const AnimationClip& c);
+  // Writes the pose of the current frame now if it was held back (see cullingType):
+  // code that reads a posed child's placement calls this first.
+  void Sample();
+  bool posePending() const { return !pending_.empty(); }
 
   const std::deque<AnimationCall>& history() const { return history_; }
   static constexpr size_t kHistoryLength = 32;
@@ -68,15 +85,19 @@ class Animation : public Component {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
+  // Fades and queued plays name their state by its place in states_ (states are
+  // only ever added), so a frame looks nothing up by name.
   struct Fade {
-    std::string name;
+    size_t state = 0;
     float target = 0;
     float rate = 0;  // weight per second
   };
   struct Queued {
-    std::string name;
+    size_t state = 0;
     QueueMode mode;
   };
   // One posed value of one transform, shared by every state that animates it.
@@ -100,6 +121,12 @@ class Animation : public Component {
   void StartState(AnimationState& s, bool rewind);
   void BindCurves();
   void Pose();
+  // Adds the sampled states' values into the channels; the states' total weight.
+  float Blend(const std::vector<Sampled>& sampled);
+  void Put(Channel& ch, Transform* t, float total);
+  void WriteHeld();
+  bool MayHold() const;
+  size_t IndexOf(const AnimationState& s) const;
 
   mutable std::deque<AnimationState> states_;  // deque: State() pointers stay valid
   mutable bool built_ = false;
@@ -107,8 +134,15 @@ class Animation : public Component {
   std::vector<Queued> queue_;
   std::deque<AnimationCall> history_;
   std::vector<Channel> channels_;
-  std::vector<std::vector<int>> bindings_;  // per state: the channel of each curve, -1 none
-  std::vector<Sampled> sampled_;            // reused each frame
+  // One curve of a state: its channel (-1 none) and, for a turn of one key, the turn.
+  struct Bound {
+    int channel = -1;
+    bool fixedTurn = false;
+    Quaternion turn;
+  };
+  std::vector<std::vector<Bound>> bindings_;  // per state, per curve
+  std::vector<Sampled> sampled_;              // reused each frame
+  std::vector<Sampled> pending_;              // the held-back pose, empty when written
 };
 
 }  // namespace engine

@@ -140,7 +140,56 @@ struct BroadPhase {
   static constexpr int64_t kMaxCells = 512;   // more: filed as large
   static constexpr int32_t kLimit = 1 << 20;  // cell coordinates stay within +-kLimit
 
-  std::unordered_map<uint64_t, uint32_t> index;  // cell key -> cells
+  // Cell key -> place in cells: open addressing with linear probes in a
+  // power-of-two table, kept under half full. Cells are never removed. A query
+  // looks up every cell it reaches, so this is on the path of every move.
+  struct CellIndex {
+    static constexpr uint64_t kFree = ~uint64_t{0};  // no key reaches it (63 bits)
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> values;
+    size_t count = 0;
+    static size_t Slot(uint64_t k, size_t mask) {
+      k ^= k >> 33;
+      k *= 0xff51afd7ed558ccdULL;
+      k ^= k >> 33;
+      return static_cast<size_t>(k) & mask;
+    }
+    const uint32_t* Find(uint64_t k) const {
+      if (keys.empty()) return nullptr;
+      const size_t mask = keys.size() - 1;
+      for (size_t i = Slot(k, mask);; i = (i + 1) & mask) {
+        if (keys[i] == k) return &values[i];
+        if (keys[i] == kFree) return nullptr;
+      }
+    }
+    // The value of k, set to v when k is new; whether it was.
+    std::pair<uint32_t, bool> Insert(uint64_t k, uint32_t v) {
+      if (const uint32_t* found = Find(k)) return {*found, false};
+      if ((count + 1) * 2 > keys.size()) Grow();
+      const size_t mask = keys.size() - 1;
+      size_t i = Slot(k, mask);
+      while (keys[i] != kFree) i = (i + 1) & mask;
+      keys[i] = k;
+      values[i] = v;
+      ++count;
+      return {v, true};
+    }
+    void Grow() {
+      std::vector<uint64_t> oldKeys(std::max<size_t>(keys.size() * 2, 64), kFree);
+      std::vector<uint32_t> oldValues(oldKeys.size());
+      oldKeys.swap(keys);
+      oldValues.swap(values);
+      const size_t mask = keys.size() - 1;
+      for (size_t j = 0; j < oldKeys.size(); ++j) {
+        if (oldKeys[j] == kFree) continue;
+        size_t i = Slot(oldKeys[j], mask);
+        while (keys[i] != kFree) i = (i + 1) & mask;
+        keys[i] = oldKeys[j];
+        values[i] = oldValues[j];
+      }
+    }
+  };
+  CellIndex index;
   std::vector<std::vector<Collider*>> cells;
   std::vector<Collider*> large;
   std::vector<Collider*> dirty;
@@ -161,13 +210,13 @@ struct BroadPhase {
         std::clamp(c, -static_cast<double>(kLimit), static_cast<double>(kLimit - 1)));
   }
   std::vector<Collider*>* Cell(int32_t x, int32_t y, int32_t z) {
-    auto it = index.find(Key(x, y, z));
-    return it == index.end() ? nullptr : &cells[it->second];
+    const uint32_t* i = index.Find(Key(x, y, z));
+    return i ? &cells[*i] : nullptr;
   }
   std::vector<Collider*>& CellOrNew(int32_t x, int32_t y, int32_t z) {
-    auto [it, added] = index.try_emplace(Key(x, y, z), static_cast<uint32_t>(cells.size()));
+    auto [i, added] = index.Insert(Key(x, y, z), static_cast<uint32_t>(cells.size()));
     if (added) cells.emplace_back();
-    return cells[it->second];
+    return cells[i];
   }
 
   void MarkDirty(Collider* c) {
@@ -236,6 +285,9 @@ struct BroadPhase {
   }
   void File(Collider* c) {
     const Bounds& b = c->worldBounds();
+    // Filed from this very box already: a kept box that did not move.
+    if (c->filed_ && c->filedGen_ == c->keptGen_) return;
+    c->filedGen_ = c->keptGen_;
     int32_t clo[3], chi[3];
     const bool fits = Range(b, clo, chi);
     if (c->filed_ && c->large_ == !fits &&
@@ -423,11 +475,17 @@ const Bounds& Collider::worldBounds() const {
   ShapeKey key;
   if (!KeyOf(key)) {
     kept_ = bounds();
+    hasKept_ = false;
+    ++keptGen_;
     return kept_;
   }
   if (hasKept_ && key == keptKey_ && transform()->worldChangeStamp() <= keptAt_) return kept_;
   keptAt_ = Transform::ChangeCounter();
-  kept_ = bounds();
+  const Bounds b = bounds();
+  // A turn or a write of the same place leaves the box as it was: the grid's
+  // filing of it still holds.
+  if (!hasKept_ || !(b.min == kept_.min && b.max == kept_.max)) ++keptGen_;
+  kept_ = b;
   keptKey_ = key;
   hasKept_ = true;
   return kept_;
@@ -755,12 +813,12 @@ int CharacterController::Resolve(Vector3& pos) {
     }
     for (Collider* other : candidates_) {
       if (other == this || other->isTrigger || other->gameObject() == gameObject()) continue;
-      if (!other->worldBounds().Intersects(near)) continue;
+      const Bounds& gb = other->worldBounds();
+      if (!gb.Intersects(near)) continue;
       Vector3 push{};
       if (other->ground_) {
         auto* ground = static_cast<Terrain*>(other);
         // Ground is met from above: the capsule's bottom rests on the height under it.
-        const Bounds& gb = ground->worldBounds();
         if (cap.a.x < gb.min.x || cap.a.x > gb.max.x || cap.a.z < gb.min.z || cap.a.z > gb.max.z)
           continue;
         float gap = cap.a.y - cap.radius - ground->SampleHeight(cap.a);
@@ -990,6 +1048,7 @@ void PhysicsModule::PhysicsStep(float /*dt*/) {
     if (trigger) {
       if (!Moves(a) && !Moves(b)) continue;
     } else {
+      if (Rigidbody::existing() == 0) continue;  // no body: nothing reports collision start
       Rigidbody* ra = a->attachedRigidbody();
       Rigidbody* rb = b->attachedRigidbody();
       if (ra == rb) continue;  // parts of one body never collide

@@ -89,6 +89,8 @@ class Collider : public Component {
   mutable ShapeKey keptKey_{};
   mutable uint64_t keptAt_ = 0;
   mutable bool hasKept_ = false;
+  mutable uint64_t keptGen_ = 0;  // counts the boxes computed: which one the grid filed
+  uint64_t filedGen_ = 0;
   // Broad-phase entry: the grid cells it is filed in, or the list of large ones.
   const Transform* host_ = nullptr;
   int32_t cellLo_[3] = {0, 0, 0}, cellHi_[3] = {-1, -1, -1};
@@ -175,6 +177,17 @@ class Rigidbody : public Component {
  public:
   bool isKinematic = false;
   bool useGravity = true;
+
+  Rigidbody() { ++existing_; }
+  Rigidbody(const Rigidbody&) = delete;
+  Rigidbody& operator=(const Rigidbody&) = delete;
+  ~Rigidbody() override { --existing_; }
+  // How many bodies exist (enabled or not): while there are none, no collider has
+  // one to look for, and the contact pass asks no object for it.
+  static int existing() { return existing_; }
+
+ private:
+  static inline int existing_ = 0;
 };
 
 enum CollisionFlags : int {
