@@ -13,13 +13,11 @@ namespace engine {
 
 namespace {
 
-// The first `max` bytes of a picture or sound. Read like every file the game takes
-// in (a regular file only, never blocking on a FIFO, refused from its size past the
-// common cap): the shipped ones are a few KB, and the picture is decoded whole later.
+// The first `max` bytes of a picture or sound: a regular file only, never blocking
+// on a FIFO, and nothing past the header is read.
 std::vector<unsigned char> ReadHead(const std::string& file, size_t max) {
   std::string data, why;
-  if (!ReadWholeFile(file, data, why)) return {};
-  if (data.size() > max) data.resize(max);
+  if (!ReadFileHead(file, data, why, max)) return {};
   return std::vector<unsigned char>(data.begin(), data.end());
 }
 

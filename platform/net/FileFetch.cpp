@@ -48,8 +48,8 @@ struct FileFetch::Impl {
     // Read as a regular file only, opened without blocking (a FIFO swapped in after
     // the check above cannot hang the fetch) and refused from its size first.
     std::string data, why;
-    if (!ReadWholeFile(path, data, why, kMaxBytes)) {
-      const bool tooLarge = why.find(" allowed") != std::string::npos;
+    bool tooLarge = false;
+    if (!ReadWholeFile(path, data, why, kMaxBytes, &tooLarge)) {
       r.error = (tooLarge ? "file too large: " : "cannot read: ") + shown;
       return r;
     }

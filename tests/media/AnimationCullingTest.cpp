@@ -10,6 +10,7 @@
 #include "platform/Transform.h"
 #include "platform/media/Animation.h"
 #include "platform/physics/Physics.h"
+#include "tests/media/ClipBuilders.h"
 #include "tests/support/TestEngine.h"
 
 using engine::Animation;
@@ -21,27 +22,11 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 using engine::WrapMode;
+using testing_support::Clip;
+using testing_support::Curve;
 using testing_support::TestEngine;
 
 namespace {
-
-ClipCurve Curve(const std::string& path, CurveProperty p, std::vector<engine::CurveKey> keys) {
-  ClipCurve c;
-  c.path = path;
-  c.property = p;
-  c.keys = std::move(keys);
-  return c;
-}
-
-AnimationClip Clip(const std::string& name, float length, WrapMode mode,
-                   std::vector<ClipCurve> curves) {
-  AnimationClip c;
-  c.name = name;
-  c.length = length;
-  c.wrapMode = mode;
-  c.curves = std::move(curves);
-  return c;
-}
 
 struct Rig {
   GameObject* root = nullptr;

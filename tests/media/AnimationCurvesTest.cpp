@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/media/Animation.h"
+#include "tests/media/ClipBuilders.h"
 #include "tests/support/TestEngine.h"
 
 using engine::AnimationClip;
@@ -16,27 +17,11 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 using engine::WrapMode;
+using testing_support::Clip;
+using testing_support::Curve;
 using testing_support::TestEngine;
 
 namespace {
-
-ClipCurve Curve(const std::string& path, CurveProperty p, std::vector<engine::CurveKey> keys) {
-  ClipCurve c;
-  c.path = path;
-  c.property = p;
-  c.keys = std::move(keys);
-  return c;
-}
-
-AnimationClip Clip(const std::string& name, float length, WrapMode mode,
-                   std::vector<ClipCurve> curves) {
-  AnimationClip c;
-  c.name = name;
-  c.length = length;
-  c.wrapMode = mode;
-  c.curves = std::move(curves);
-  return c;
-}
 
 // Degrees between two rotations.
 float AngleBetween(const Quaternion& a, const Quaternion& b) { return Quaternion::Angle(a, b); }
