@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
           googletest libbenchmark-dev libjpeg-dev libpng-dev
           libssl-dev
+          # 3D models: glTF 2.0 files through tinygltf
+          libtinygltf-dev
           # the desktop window: SDL2, its TrueType text, OpenGL headers and the game's font
           libsdl2-dev libsdl2-ttf-dev libgl-dev fonts-dejavu-core
           # the render check draws into a virtual X display with Mesa's software OpenGL

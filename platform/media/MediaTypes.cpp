@@ -9,6 +9,7 @@
 #include "platform/media/Light.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/ParticleSystem.h"
+#include "platform/media/QualitySettings.h"
 #include "platform/media/RenderSettings.h"
 
 namespace engine {
@@ -75,6 +76,13 @@ void ReflectParticleSystem(TypeBuilder<ParticleSystem>& t) {
       .Field("startLifetime", &ParticleSystem::startLifetime)
       .Field("maxParticles", &ParticleSystem::maxParticles)
       .Field("emission", &ParticleSystem::emission)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Field("coneAngle", &ParticleSystem::coneAngle)
+      .Field("renderMode", &ParticleSystem::renderMode)
+      .Field("additive", &ParticleSystem::additive)
       .Op("Play", &ParticleSystem::Play)
       .Op("Stop", &ParticleSystem::Stop)
       .Op("Clear", &ParticleSystem::Clear)
@@ -82,7 +90,20 @@ void ReflectParticleSystem(TypeBuilder<ParticleSystem>& t) {
 }
 
 void ReflectMeshRenderer(TypeBuilder<MeshRenderer>& t) {
-  t.Field("shape", &MeshRenderer::shape).Field("color", &MeshRenderer::color);
+  t.Field("shape", &MeshRenderer::shape)
+      .Field("color", &MeshRenderer::color)
+      .Field("mesh", &MeshRenderer::mesh)
+      .Field("node", &MeshRenderer::node)
+      .Field("fit", &MeshRenderer::fit)
+      .Field("texture", &MeshRenderer::texture)
+      .Field("normalMap", &MeshRenderer::normalMap)
+      .Field("textureScale", &MeshRenderer::textureScale)
+      .Field("roughness", &MeshRenderer::roughness)
+      .Field("metalness", &MeshRenderer::metalness)
+      .Field("emission", &MeshRenderer::emission)
+      .Field("additive", &MeshRenderer::additive)
+      .Field("castShadows", &MeshRenderer::castShadows)
+      .Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 void ReflectCamera(TypeBuilder<Camera>& t) {
@@ -118,6 +139,10 @@ void RegisterMediaTypes(Registry& r) {
                                   {"Plane", MeshShape::Plane},
                                   {"Quad", MeshShape::Quad},
                                   {"None", MeshShape::None}});
+  r.Enum<ParticleRenderMode>("ParticleRenderMode", {{"Billboard", ParticleRenderMode::Billboard},
+                                                    {"Box", ParticleRenderMode::Box}});
+  r.Enum<GraphicsQuality>("GraphicsQuality",
+                          {{"Low", GraphicsQuality::Low}, {"High", GraphicsQuality::High}});
   r.Enum<AudioGroup>("AudioGroup",
                      {{"Effects", AudioGroup::Effects}, {"Music", AudioGroup::Music}});
   r.Enum<LightType>("LightType", {{"Directional", LightType::Directional},
@@ -135,6 +160,7 @@ void RegisterMediaTypes(Registry& r) {
   r.Component<Camera>("Camera", &ReflectCamera);
   r.Component<Light>("Light", &ReflectLight);
 
+  r.StaticField("QualitySettings.level", &QualitySettings::level);
   r.StaticField("RenderSettings.skybox", &RenderSettings::skybox);
   r.StaticField("RenderSettings.skyColor", &RenderSettings::skyColor);
   r.StaticField("RenderSettings.backdrop", &RenderSettings::backdrop);

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace engine {
+
+// How particles are drawn: glowing dots facing the camera, or small boxes (pieces).
+enum class ParticleRenderMode { Billboard, Box };
 
 struct ParticleEmission {
   bool enabled = true;
@@ -22,6 +26,19 @@ class ParticleSystem : public Component {
   float startLifetime = 5.0f;
   int maxParticles = 1000;
   ParticleEmission emission;
+  // The look, used only where particles are drawn (the window). Each particle
+  // leaves the emitter's position at its birth along a direction within
+  // `coneAngle` degrees of the emitter's forward at `startSpeed` m/s, falls with
+  // `gravityModifier` times gravity and fades out over its life. Directions come
+  // from the particle's number, not from the game's random generator, so drawing
+  // changes nothing a scenario sees.
+  float startSpeed = 5.0f;
+  float startSize = 0.1f;
+  Color startColor = Color::white();
+  float gravityModifier = 0.0f;
+  float coneAngle = 25.0f;
+  ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
+  bool additive = true;
 
   void Play();
   // Stops emitting; the particles already out live their lifetime.
