@@ -1,7 +1,5 @@
 #include "platform/backend/GlRenderer.h"
 
-#include <GL/glcorearb.h>
-#include <SDL.h>
 #include <SDL_ttf.h>
 #include <png.h>
 
@@ -18,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/WholeFile.h"
+#include "platform/backend/GlCommon.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/media/Camera.h"
 #include "platform/media/ImageDecode.h"
@@ -33,91 +32,6 @@ namespace engine::backend {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The GL functions we use, loaded through SDL (no loader library).
-#define IRONVALE_GL_FUNCTIONS(X)                                                          \
-  X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                                        \
-  X(PFNGLCLEARPROC, Clear, glClear)                                                       \
-  X(PFNGLVIEWPORTPROC, Viewport, glViewport)                                              \
-  X(PFNGLENABLEPROC, Enable, glEnable)                                                    \
-  X(PFNGLDISABLEPROC, Disable, glDisable)                                                 \
-  X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                                           \
-  X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                                           \
-  X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                                           \
-  X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                                           \
-  X(PFNGLCULLFACEPROC, CullFace, glCullFace)                                              \
-  X(PFNGLGETSTRINGPROC, GetString, glGetString)                                           \
-  X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)                                  \
-  X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)                                  \
-  X(PFNGLCOMPILESHADERPROC, CompileShader, glCompileShader)                               \
-  X(PFNGLGETSHADERIVPROC, GetShaderiv, glGetShaderiv)                                     \
-  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog, glGetShaderInfoLog)                      \
-  X(PFNGLDELETESHADERPROC, DeleteShader, glDeleteShader)                                  \
-  X(PFNGLCREATEPROGRAMPROC, CreateProgram, glCreateProgram)                               \
-  X(PFNGLATTACHSHADERPROC, AttachShader, glAttachShader)                                  \
-  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation, glBindAttribLocation)                \
-  X(PFNGLLINKPROGRAMPROC, LinkProgram, glLinkProgram)                                     \
-  X(PFNGLGETPROGRAMIVPROC, GetProgramiv, glGetProgramiv)                                  \
-  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog, glGetProgramInfoLog)                   \
-  X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                                        \
-  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation)                \
-  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, glUniformMatrix4fv)                      \
-  X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                                           \
-  X(PFNGLUNIFORM3FPROC, Uniform3f, glUniform3f)                                           \
-  X(PFNGLUNIFORM2FPROC, Uniform2f, glUniform2f)                                           \
-  X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                                           \
-  X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                                           \
-  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)                         \
-  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)                         \
-  X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                                        \
-  X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                                        \
-  X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                        \
-  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)             \
-  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
-  X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                        \
-  X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                                     \
-  X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)                            \
-  X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                                     \
-  X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                        \
-  X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                               \
-  X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                               \
-  X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
-  X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                        \
-  X(PFNGLSCISSORPROC, Scissor, glScissor)
-
-struct Gl {
-#define IRONVALE_GL_FIELD(type, name, sym) type name = nullptr;
-  IRONVALE_GL_FUNCTIONS(IRONVALE_GL_FIELD)
-#undef IRONVALE_GL_FIELD
-  bool Load(std::string& missing) {
-#define IRONVALE_GL_LOAD(type, name, sym)                     \
-  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#sym)); \
-  if (!name) {                                                \
-    missing = #sym;                                           \
-    return false;                                             \
-  }
-    IRONVALE_GL_FUNCTIONS(IRONVALE_GL_LOAD)
-#undef IRONVALE_GL_LOAD
-    return true;
-  }
-};
-
-// Column-major 4x4 matrix.
-struct Mat4 {
-  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  float& at(int row, int col) { return m[col * 4 + row]; }
-  float at(int row, int col) const { return m[col * 4 + row]; }
-  Mat4 operator*(const Mat4& b) const {
-    Mat4 r;
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) {
-        float s = 0;
-        for (int k = 0; k < 4; ++k) s += at(i, k) * b.at(k, j);
-        r.at(i, j) = s;
-      }
-    return r;
-  }
-};
 
 // Object to world: position, rotation and scale; and the matrix for normals
 // (rotation times inverse scale, so squashed shapes keep correct lighting).
@@ -139,40 +53,6 @@ void ModelMatrices(const Transform& t, Mat4& model, Mat4& normal) {
   model.at(0, 3) = p.x;
   model.at(1, 3) = p.y;
   model.at(2, 3) = p.z;
-}
-
-// World to clip space of a camera looking along its +z in the left-handed, y-up
-// world: view rows are the camera's right, up and forward; the projection maps
-// depth near..far to -1..1 with w = view z.
-Mat4 ViewProjection(const Camera& cam, float aspect) {
-  const Transform& t = *cam.transform();
-  const Vector3 r = t.right(), u = t.up(), f = t.forward(), p = t.position();
-  Mat4 view;
-  const Vector3 rows[3] = {r, u, f};
-  for (int i = 0; i < 3; ++i) {
-    view.at(i, 0) = rows[i].x;
-    view.at(i, 1) = rows[i].y;
-    view.at(i, 2) = rows[i].z;
-    view.at(i, 3) = -(rows[i].x * p.x + rows[i].y * p.y + rows[i].z * p.z);
-  }
-  const float n = std::max(0.01f, cam.nearClipPlane), fa = std::max(n + 0.01f, cam.farClipPlane);
-  Mat4 proj;
-  if (cam.orthographic) {
-    const float h = cam.orthographicSize, w = h * aspect;
-    proj.at(0, 0) = 1 / w;
-    proj.at(1, 1) = 1 / h;
-    proj.at(2, 2) = 2 / (fa - n);
-    proj.at(2, 3) = -(fa + n) / (fa - n);
-  } else {
-    const float fy = 1.0f / std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
-    proj.at(0, 0) = fy / aspect;
-    proj.at(1, 1) = fy;
-    proj.at(2, 2) = (fa + n) / (fa - n);
-    proj.at(2, 3) = -2 * fa * n / (fa - n);
-    proj.at(3, 2) = 1;
-    proj.at(3, 3) = 0;
-  }
-  return proj * view;
 }
 
 // Unit shapes as triangle lists of (position, normal), sized like the usual
@@ -419,49 +299,8 @@ struct GlRenderer::Impl {
     if (TTF_WasInit()) TTF_Quit();
   }
 
-  GLuint Compile(GLenum kind, const char* body, std::string& error) {
-    const std::string version = IsEs() ? "#version 300 es\n" : "#version 330 core\n";
-    const std::string src = version + body;
-    const char* p = src.c_str();
-    GLuint s = gl.CreateShader(kind);
-    gl.ShaderSource(s, 1, &p, nullptr);
-    gl.CompileShader(s);
-    GLint ok = 0;
-    gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-      error = std::string("shader does not compile: ") + log;
-      return 0;
-    }
-    return s;
-  }
-
   GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) return 0;
-    GLuint p = gl.CreateProgram();
-    gl.AttachShader(p, v);
-    gl.AttachShader(p, f);
-    gl.LinkProgram(p);
-    gl.DeleteShader(v);
-    gl.DeleteShader(f);
-    GLint ok = 0;
-    gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      gl.GetProgramInfoLog(p, sizeof log, nullptr, log);
-      error = std::string("shaders do not link: ") + log;
-      return 0;
-    }
-    return p;
-  }
-
-  bool IsEs() {
-    const char* v = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
-    return v && std::strstr(v, "OpenGL ES");
+    return LinkProgram(gl, vs, fs, error);
   }
 
   GLint U(GLuint program, const char* name) { return gl.GetUniformLocation(program, name); }
