@@ -22,6 +22,7 @@
 
 #include "platform/Math.h"
 #include "platform/Registry.h"
+#include "platform/media/Assets.h"
 
 namespace engine {
 
@@ -40,6 +41,10 @@ struct ModelMaterial {
   Color baseColor = Color::white();  // linear, multiplies the texture
   std::string baseColorTexture;      // content-relative picture path, empty for none
   std::string normalTexture;         // content-relative picture path, empty for none
+  // Pictures stored inside the file itself (a .glb's buffer), decoded; used when
+  // the matching path is empty.
+  std::shared_ptr<const PixelBuffer> baseColorPixels;
+  std::shared_ptr<const PixelBuffer> normalPixels;
   float normalScale = 1.0f;
   float metallic = 0.0f;
   float roughness = 1.0f;
