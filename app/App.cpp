@@ -89,6 +89,18 @@ std::string SaveScreenshot(engine::Engine& e, GameWindow& window, const fs::path
     info["ads"].push_back({{"kind", engine::sdk::AdSdk::KindName(ad.kind)},
                            {"label", ad.label},
                            {"rect", {ad.rect.x, ad.rect.y, ad.rect.width, ad.rect.height}}});
+  // What the frame cost to draw, and the frame times since the previous screenshot
+  // (tools/frame_bench.sh reads them).
+  const FrameCost cost = window.TakeFrameCost();
+  if (cost.measured) {
+    nlohmann::ordered_json render = {{"drawCalls", cost.drawCalls}, {"triangles", cost.triangles},
+                                     {"drawMs", cost.drawMs},       {"quality", cost.quality},
+                                     {"shadowMap", cost.shadowMap}, {"msaa", cost.msaa}};
+    render["frameMs"] = cost.frameMs;
+    render["frameDrawCalls"] = cost.frameDrawCalls;
+    render["frameTriangles"] = cost.frameTriangles;
+    info["render"] = std::move(render);
+  }
   std::ofstream out(dir / (name + ".json"));
   out << info.dump(1) << "\n";
   if (!out) return "cannot write " + (dir / (name + ".json")).string();
@@ -105,10 +117,10 @@ void EchoTrace(const nlohmann::ordered_json& line) {
     if (it.key() == "frame" || it.key() == "time" || it.key() == "kind") continue;
     // The console echo is for reading: a long value (a refused link, a message's data)
     // is cut like every quoted value; the trace file keeps the record whole.
-    fields += (fields.empty() ? "" : " ") + it.key() + "=" +
-              engine::log::Quoted(
-                  it.value().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-                  400);
+    fields +=
+        (fields.empty() ? "" : " ") + it.key() + "=" +
+        engine::log::Quoted(
+            it.value().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), 400);
   }
   std::fprintf(stderr, "%s\n", ReadableTraceLine(kind, fields, line.value("frame", 0)).c_str());
 }

@@ -13,6 +13,22 @@ class Engine;
 
 namespace ironvale {
 
+// What drawing cost, as the window measured it: the last frame's GL draw calls,
+// triangles and CPU time of the draw, the quality it was drawn at, and the real
+// milliseconds of each frame since the previous screenshot (frame to frame).
+struct FrameCost {
+  bool measured = false;
+  int drawCalls = 0;
+  long long triangles = 0;
+  double drawMs = 0;
+  std::string quality;
+  int shadowMap = 0;  // texels on a side, 0 without shadows
+  int msaa = 0;       // samples, 0 without multisampling
+  std::vector<double> frameMs;
+  std::vector<int> frameDrawCalls;
+  std::vector<long long> frameTriangles;
+};
+
 // The desktop window as the program sees it. The backend library implements it and
 // the executable hands its factory in, so this library stays free of SDL and OpenGL.
 class GameWindow {
@@ -28,6 +44,8 @@ class GameWindow {
   virtual double WaitNextFrame(engine::Engine& e) = 0;
   // Saves the last drawn frame as a PNG; false with a reason.
   virtual bool SaveScreenshot(const std::filesystem::path& file, std::string& error) = 0;
+  // What the frames since the previous call cost; starts the next count.
+  virtual FrameCost TakeFrameCost() { return {}; }
 };
 
 struct WindowRequest {

@@ -4,10 +4,16 @@
 #include "dressing/Cube_Totator.h"
 #include "dressing/DeveloperOverlays.h"
 #include "dressing/Example.h"
+#include "dressing/FadeOut.h"
 #include "dressing/FanRotate.h"
+#include "dressing/HitMarker.h"
+#include "dressing/ImpactEffects.h"
+#include "dressing/MuzzleFlash.h"
 #include "dressing/ObjectRotaion.h"
 #include "dressing/Rotator.h"
+#include "dressing/ScopeOverlay.h"
 #include "dressing/TerrainRand.h"
+#include "dressing/WeaponFeel.h"
 #include "dressing/fpsDisplay.h"
 #include "dressing/imagerotate.h"
 #include "dressing/planetrotate.h"
@@ -57,6 +63,52 @@ struct DressingReflect {
     t.Field("overlays", &DeveloperOverlays::overlays)
         .Field("toggleKey", &DeveloperOverlays::toggleKey);
   }
+  static void WeaponFeel_(engine::TypeBuilder<WeaponFeel>& t) {
+    t.Field("weapon", &WeaponFeel::weapon)
+        .Field("model", &WeaponFeel::model)
+        .Field("mover", &WeaponFeel::mover)
+        .Field("swayAmount", &WeaponFeel::swayAmount)
+        .Field("swayRate", &WeaponFeel::swayRate)
+        .Field("bobAmount", &WeaponFeel::bobAmount)
+        .Field("bobRate", &WeaponFeel::bobRate)
+        .Field("walkSpeed", &WeaponFeel::walkSpeed)
+        .Field("kickBack", &WeaponFeel::kickBack)
+        .Field("kickUp", &WeaponFeel::kickUp)
+        .Field("kickPitch", &WeaponFeel::kickPitch)
+        .Field("recoveryTime", &WeaponFeel::recoveryTime)
+        .Field("hideWhenScoped", &WeaponFeel::hideWhenScoped)
+        .Field("recoil", &WeaponFeel::recoil, engine::kCodeSet)
+        .Field("walking", &WeaponFeel::walking, engine::kCodeSet);
+  }
+  static void MuzzleFlash_(engine::TypeBuilder<MuzzleFlash>& t) {
+    t.Field("weapon", &MuzzleFlash::weapon)
+        .Field("duration", &MuzzleFlash::duration)
+        .Field("hideWhenScoped", &MuzzleFlash::hideWhenScoped)
+        .Field("remaining", &MuzzleFlash::remaining, engine::kCodeSet);
+  }
+  static void FadeOut_(engine::TypeBuilder<FadeOut>& t) {
+    t.Field("lifetime", &FadeOut::lifetime)
+        .Field("fadeTime", &FadeOut::fadeTime)
+        .Field("age", &FadeOut::age, engine::kCodeSet);
+  }
+  static void HitMarker_(engine::TypeBuilder<HitMarker>& t) {
+    t.Field("duration", &HitMarker::duration)
+        .Field("remaining", &HitMarker::remaining, engine::kCodeSet);
+  }
+  static void ScopeOverlay_(engine::TypeBuilder<ScopeOverlay>& t) {
+    t.Field("lens", &ScopeOverlay::lens).Field("bands", &ScopeOverlay::bands);
+  }
+  static void ImpactEffects_(engine::TypeBuilder<ImpactEffects>& t) {
+    t.Field("weapon", &ImpactEffects::weapon)
+        .Field("range", &ImpactEffects::range)
+        .Field("sparkCount", &ImpactEffects::sparkCount)
+        .Field("sparkColor", &ImpactEffects::sparkColor)
+        .Field("dustCount", &ImpactEffects::dustCount)
+        .Field("dustColor", &ImpactEffects::dustColor)
+        .Field("pieceCount", &ImpactEffects::pieceCount)
+        .Field("impacts", &ImpactEffects::impacts, engine::kCodeSet)
+        .Field("breaks", &ImpactEffects::breaks, engine::kCodeSet);
+  }
 };
 
 void RegisterDressingTypes(engine::Registry& r) {
@@ -81,6 +133,13 @@ void RegisterDressingTypes(engine::Registry& r) {
   r.Component<Example>("Example", &R::Example_);
   r.Record<AllPlayers>("AllPlayers", &R::AllPlayers_);
   r.Component<DeveloperOverlays>("DeveloperOverlays", &R::DeveloperOverlays_);
+  // The first-person weapon's look and feel.
+  r.Component<WeaponFeel>("WeaponFeel", &R::WeaponFeel_);
+  r.Component<MuzzleFlash>("MuzzleFlash", &R::MuzzleFlash_);
+  r.Component<FadeOut>("FadeOut", &R::FadeOut_);
+  r.Component<HitMarker>("HitMarker", &R::HitMarker_);
+  r.Component<ImpactEffects>("ImpactEffects", &R::ImpactEffects_);
+  r.Component<ScopeOverlay>("ScopeOverlay", &R::ScopeOverlay_);
   // The stored "ShowFps" setting, under the name scenarios have always used.
   r.StaticProperty(
       "DeveloperOverlays.shown", [] { return engine::Json(DeveloperOverlays::Shown()); },

@@ -2,6 +2,7 @@
 
 #include "platform/EngineTypes.h"
 #include "platform/media/AudioMix.h"
+#include "platform/media/QualitySettings.h"
 #include "state/PlayerSettings.h"
 
 namespace ironvale {
@@ -18,10 +19,15 @@ void SettingsApplier::ApplyFullscreen() {
     e->SetFullScreen(PlayerSettings::Fullscreen());
 }
 
+void SettingsApplier::ApplyGraphicsQuality() {
+  engine::QualitySettings::level = PlayerSettings::GraphicsQuality();
+}
+
 void SettingsApplier::OnInstalled(engine::Engine& e) {
   engine_ = &e;
   ApplyVolumes();
   ApplyFullscreen();
+  ApplyGraphicsQuality();
   lastFullscreen_ = e.fullScreen();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Carries the player's stored settings into the engine: the volume table of the
-// mix and the window's fullscreen flag, once when an engine starts and again
+// mix, the window's fullscreen flag and the graphics quality, once when an engine starts and again
 // whenever the settings screen changes them. The window's own fullscreen key
 // flips the engine's flag; the applier notices in the next frame and stores the
 // new choice, so it holds across restarts too. (The frame-rate readout and the
@@ -18,6 +18,8 @@ class SettingsApplier : public engine::EngineModule {
   static void ApplyVolumes();
   // Stored fullscreen choice into the engine (desktop only; phones have no window).
   static void ApplyFullscreen();
+  // Stored (or the platform's default) graphics quality into QualitySettings::level.
+  static void ApplyGraphicsQuality();
 
   // Adds the applier to every engine made after this call.
   static void Register();

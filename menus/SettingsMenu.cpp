@@ -10,6 +10,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/QualitySettings.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "state/PlayerSettings.h"
@@ -27,6 +29,19 @@ void ShowSlider(const engine::Ref<engine::Slider>& s, float v) {
 }
 
 std::string OnOff(bool on) { return on ? "On" : "Off"; }
+
+std::string QualityName(engine::GraphicsQuality q) {
+  return q == engine::GraphicsQuality::High ? "High" : "Low";
+}
+
+// The first object of that name at or below `t`.
+engine::Transform* FindBelow(engine::Transform* t, const std::string& name) {
+  if (!t) return nullptr;
+  if (t->gameObject()->name() == name) return t;
+  for (int i = 0; i < t->childCount(); ++i)
+    if (engine::Transform* found = FindBelow(t->GetChild(i), name)) return found;
+  return nullptr;
+}
 
 std::string Percent(float v) {
   return std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
@@ -66,6 +81,24 @@ void SettingsMenu::Awake() {
   need(fullscreenRow.get(), "fullscreenRow");
   need(fullscreenLabel.get(), "fullscreenLabel");
   need(fpsLabel.get(), "fpsLabel");
+  engine::Button* graphics = nullptr;
+  if (engine::Transform* t = FindBelow(transform(), kGraphicsButton)) {
+    graphics = t->gameObject()->GetComponent<engine::Button>();
+    if (!graphicsLabel.get())
+      for (int i = 0; i < t->childCount(); ++i)
+        if (auto* label = t->GetChild(i)->gameObject()->GetComponent<engine::Text>()) {
+          graphicsLabel = engine::Ref<engine::Text>(label);
+          break;
+        }
+  }
+  need(graphics, kGraphicsButton);
+  need(graphicsLabel.get(), "graphicsLabel");
+  if (graphics) {
+    engine::Ref<SettingsMenu> self(this);
+    graphics->AddListener([self] {
+      if (SettingsMenu* m = self.get()) m->ToggleGraphics();
+    });
+  }
   if (!missing.empty()) {
     std::string list;
     for (const std::string& m : missing) list += (list.empty() ? "" : ", ") + m;
@@ -106,6 +139,7 @@ void SettingsMenu::Refresh() {
     row->SetActive(engine::Application::platform() == engine::RuntimePlatform::Desktop);
   SetText(fullscreenLabel, OnOff(engine::Screen::fullScreen()));
   SetText(fpsLabel, OnOff(PlayerSettings::ShowFps()));
+  SetText(graphicsLabel, QualityName(PlayerSettings::GraphicsQuality()));
 }
 
 void SettingsMenu::ClickSound() {
@@ -148,6 +182,15 @@ void SettingsMenu::ToggleFps() {
   // The developer overlays show or hide the readout from this in the same frame.
   PlayerSettings::SetShowFps(!PlayerSettings::ShowFps());
   SetText(fpsLabel, OnOff(PlayerSettings::ShowFps()));
+  ClickSound();
+}
+
+void SettingsMenu::ToggleGraphics() {
+  const bool high = PlayerSettings::GraphicsQuality() == engine::GraphicsQuality::High;
+  PlayerSettings::SetGraphicsQuality(high ? engine::GraphicsQuality::Low
+                                          : engine::GraphicsQuality::High);
+  SettingsApplier::ApplyGraphicsQuality();
+  SetText(graphicsLabel, QualityName(engine::QualitySettings::level));
   ClickSound();
 }
 

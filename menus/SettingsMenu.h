@@ -1,7 +1,7 @@
 #pragma once
 // The settings screen: look sensitivity, invert Y, the three volumes, fullscreen
-// (desktop only) and the frame-rate readout. It sits on the root of the settings
-// panel prefab; opening the panel shows the stored values, and every change is
+// (desktop only), the frame-rate readout and the graphics quality (Low / High). It sits on the root
+// of the settings panel prefab; opening the panel shows the stored values, and every change is
 // stored and applied at once (volumes in the mix, fullscreen in the window, the
 // readout by the developer overlays). Closing saves the store and hides the panel,
 // uncovering whatever was under it (the pause panel stays paused).
@@ -35,6 +35,10 @@ class SettingsMenu : public engine::Component {
   engine::Ref<engine::GameObject> fullscreenRow;  // hidden on phones
   engine::Ref<engine::Text> fullscreenLabel;
   engine::Ref<engine::Text> fpsLabel;
+  // The graphics row: its button (kGraphicsButton under the panel) gets the toggle
+  // as a listener, its label (the button's Text child) shows "Low" / "High".
+  static constexpr const char* kGraphicsButton = "GraphicsButton";
+  engine::Ref<engine::Text> graphicsLabel;
   engine::AudioClip buttonSound;
   // What the panel stands in for while open (the pause panel), hidden on Open and
   // shown again on Close, so nothing under the panel answers keys meanwhile.
@@ -54,6 +58,8 @@ class SettingsMenu : public engine::Component {
   void ToggleInvertY();
   void ToggleFullscreen();
   void ToggleFps();
+  // Low <-> High, stored and applied at once.
+  void ToggleGraphics();
   void SetLookSensitivity(float v);
   void SetMasterVolume(float v);
   void SetMusicVolume(float v);

@@ -54,4 +54,18 @@ void PlayerSettings::SetFullscreen(bool on) { WriteFlag(keys::Fullscreen, on); }
 bool PlayerSettings::ShowFps() { return ReadFlag(keys::ShowFps); }
 void PlayerSettings::SetShowFps(bool on) { WriteFlag(keys::ShowFps, on); }
 
+engine::GraphicsQuality PlayerSettings::GraphicsQuality() {
+  if (!engine::PlayerPrefs::HasKey(kGraphicsQualityKey)) {
+    const engine::Engine* e = engine::Engine::CurrentOrNull();
+    const bool phone = e && e->platform() == engine::RuntimePlatform::Android;
+    return phone ? engine::GraphicsQuality::Low : engine::GraphicsQuality::High;
+  }
+  // Anything but a stored 1 is the safe choice.
+  return engine::PlayerPrefs::GetInt(kGraphicsQualityKey, 0) == 1 ? engine::GraphicsQuality::High
+                                                                  : engine::GraphicsQuality::Low;
+}
+void PlayerSettings::SetGraphicsQuality(engine::GraphicsQuality q) {
+  WriteFlag(kGraphicsQualityKey, q == engine::GraphicsQuality::High);
+}
+
 }  // namespace ironvale

@@ -3,6 +3,8 @@
 // store beside the progress keys. Every read clamps to the setting's range, so a
 // damaged or hand-edited value never turns the view a thousand times too fast or
 // makes a sound louder than full volume; a missing key reads as its default.
+#include "platform/media/QualitySettings.h"
+
 namespace ironvale {
 
 struct PlayerSettings {
@@ -28,6 +30,11 @@ struct PlayerSettings {
   // The frame-rate readout (F3 toggles and stores it too).
   static bool ShowFps();
   static void SetShowFps(bool on);
+  // Graphics quality, stored as 0 (Low) or 1 (High) under kGraphicsQualityKey. Never
+  // chosen: Low on a phone (the running engine's platform is Android), else High.
+  static constexpr const char* kGraphicsQualityKey = "GraphicsQuality";
+  static engine::GraphicsQuality GraphicsQuality();
+  static void SetGraphicsQuality(engine::GraphicsQuality q);
 
   // Goes up with every change made through the setters, so what applies a
   // setting every frame can skip the store until something changed.

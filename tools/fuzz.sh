@@ -4,13 +4,13 @@
 # (default 20). Prints per target the executions and the time. Exits non-zero when a target finds
 # a crash, a leak, undefined behaviour or a broken property; the input is kept in
 # build/fuzz/artifacts/ and the run's output in build/fuzz/logs/<target>.log.
-# Arguments: the targets to run (default all): store scene scenario decrypt picture push.
+# Arguments: the targets to run (default all): store scene scenario decrypt picture push model.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 seconds="${FUZZ_SECONDS:-20}"
 build=build/fuzz  # the `fuzz` preset's folder
-targets=(store scene scenario decrypt picture push)
+targets=(store scene scenario decrypt picture push model)
 if [ $# -gt 0 ]; then targets=("$@"); fi
 
 cmake --preset fuzz >/dev/null

@@ -2,8 +2,10 @@
 // pictures (UserSplash.jpg, ConsentS1.jpg, ConsentS2.jpg) and writes them as baseline
 // JPEGs; with CONTROLSDIR also the on-screen touch controls as PNGs with alpha
 // (stick_base.png, stick_knob.png, fire_button.png, scope_button.png, jump_button.png,
-// round_button.png). Run once when the look changes; the results are committed under
-// assets/streaming/ and assets/ui/.
+// round_button.png), the menu pictures (sliced button_*.png and panel.png, the
+// icon_*.png icons) and the weapon HUD's reticle.png, hit_marker.png and
+// scope_overlay.png. Run once when the look changes; the results are committed
+// under assets/streaming/ and assets/ui/.
 // clang-format off
 #include <cstdio>  // before jpeglib.h, which needs FILE and size_t
 #include <jpeglib.h>
@@ -11,6 +13,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -277,6 +280,266 @@ Icon JumpButton() {
 
 Icon RoundButton() { return ButtonFace({235, 238, 242, 0.55f}); }
 
+// ---- menu pictures: sliced rounded boxes and icons ----
+
+// A rounded rectangle [x0, x1] x [y0, y1] with corner radius r.
+std::function<bool(float, float)> RoundRect(float x0, float y0, float x1, float y1, float r) {
+  return [=](float x, float y) {
+    const float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+    return x >= x0 && x <= x1 && y >= y0 && y <= y1 &&
+           (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+  };
+}
+std::function<bool(float, float)> Box(float x0, float y0, float x1, float y1) {
+  return [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+}
+std::function<bool(float, float)> Band(std::function<bool(float, float)> shape, float y0,
+                                       float y1) {
+  return [=](float x, float y) { return y >= y0 && y < y1 && shape(x, y); };
+}
+
+// 96 x 96, sliced with a 32-pixel border on every side: the middle stays flat white
+// so the button's own colour shows there unchanged; a darker lip at the bottom and
+// a dark rim give it depth. Pressed: a little darker, the lip gone, a shade at the
+// top instead (pushed in).
+Icon MenuButton(bool pressed) {
+  Icon p(96);
+  const float r = 28;
+  auto body = RoundRect(1, 1, 95, 95, r);
+  p.Paint(body, {20, 24, 32, 0.55f});  // the rim
+  p.Paint(RoundRect(3, 3, 93, 93, r - 2), {255, 255, 255, 1});
+  if (!pressed) {
+    for (int y = 72; y < 93; ++y) {  // the lip: darker towards the bottom edge
+      const float k = 1 - 0.32f * float(y - 72) / 21.0f;
+      p.Paint(Band(RoundRect(3, 3, 93, 93, r - 2), float(y), float(y + 1)),
+              {255 * k, 255 * k, 255 * k, 1});
+    }
+    p.Paint(Band(RoundRect(6, 5, 90, 60, r - 5), 5, 9), {255, 255, 255, 1});
+  } else {
+    p.Paint(RoundRect(3, 3, 93, 93, r - 2), {218, 218, 218, 1});
+    for (int y = 3; y < 20; ++y) {  // the shade under the pressed-in top edge
+      const float k = 0.62f + 0.23f * float(y - 3) / 17.0f;
+      p.Paint(Band(RoundRect(3, 3, 93, 93, r - 2), float(y), float(y + 1)),
+              {255 * k, 255 * k, 255 * k, 1});
+    }
+  }
+  return p;
+}
+
+// 96 x 96, sliced with a 32-pixel border: a light rim, a soft top-to-bottom shade.
+Icon Panel() {
+  Icon p(96);
+  p.Paint(RoundRect(0, 0, 96, 96, 30), {255, 255, 255, 0.85f});
+  for (int y = 2; y < 94; ++y) {
+    const float k = 0.86f - 0.12f * float(y - 2) / 92.0f;
+    p.Paint(Band(RoundRect(2.5f, 2.5f, 93.5f, 93.5f, 27.5f), float(y), float(y + 1)),
+            {255 * k, 255 * k, 255 * k, 1});
+  }
+  return p;
+}
+
+const Rgba kIcon{255, 255, 255, 1};
+const Rgba kEdge{15, 18, 24, 0.55f};
+
+Icon PauseIcon() {
+  Icon p(128);
+  p.Paint(RoundRect(30, 22, 56, 106, 6), kEdge);
+  p.Paint(RoundRect(72, 22, 98, 106, 6), kEdge);
+  p.Paint(RoundRect(33, 25, 53, 103, 4), kIcon);
+  p.Paint(RoundRect(75, 25, 95, 103, 4), kIcon);
+  return p;
+}
+
+Icon PlayIcon() {
+  Icon p(128);
+  p.Paint(Triangle(34, 14, 34, 114, 114, 64), kEdge);
+  p.Paint(Triangle(40, 24, 40, 104, 104, 64), kIcon);
+  return p;
+}
+
+Icon BackIcon() {
+  Icon p(128);
+  p.Paint(Line(28, 64, 64, 28, 24), kEdge);
+  p.Paint(Line(28, 64, 64, 100, 24), kEdge);
+  p.Paint(Line(28, 64, 104, 64, 24), kEdge);
+  p.Paint(Line(30, 64, 64, 30, 17), kIcon);
+  p.Paint(Line(30, 64, 64, 98, 17), kIcon);
+  p.Paint(Line(30, 64, 102, 64, 17), kIcon);
+  return p;
+}
+
+Icon GearIcon() {
+  Icon p(128);
+  auto gear = [](float grow) {
+    return [=](float x, float y) {
+      const float dx = x - 64, dy = y - 64, d = std::sqrt(dx * dx + dy * dy);
+      if (d <= 15 - grow) return false;  // the hole
+      if (d <= 38 + grow) return true;
+      // Eight teeth: within the tooth angle and out to 52.
+      const float a = std::atan2(dy, dx) * 8 / 6.2831853f;
+      const float frac = a - std::floor(a);
+      const float half = 0.2f + grow / (2 * 3.14159f * d / 8);
+      return d <= 52 + grow && std::fabs(frac - 0.5f) <= half;
+    };
+  };
+  p.Paint(gear(3), kEdge);
+  p.Paint(gear(0), kIcon);
+  return p;
+}
+
+Icon LockIcon() {
+  Icon p(128);
+  p.Paint(Ring(64, 50, 33, 17), kEdge);
+  p.Paint(RoundRect(22, 50, 106, 116, 10), kEdge);
+  p.Paint(Band(Ring(64, 50, 30, 11), 0, 60), {255, 255, 255, 1});
+  p.Paint(RoundRect(25, 53, 103, 113, 8), {255, 214, 90, 1});
+  p.Paint(RoundRect(25, 53, 103, 64, 6), {255, 236, 160, 1});
+  p.Paint(Disc(64, 78, 8), {90, 64, 20, 1});
+  p.Paint(Line(64, 80, 64, 98, 7), {90, 64, 20, 1});
+  return p;
+}
+
+Icon CoinIcon() {
+  Icon p(128);
+  p.Paint(Disc(64, 64, 58), {120, 78, 10, 1});
+  p.Paint(Disc(64, 64, 53), {250, 196, 46, 1});
+  p.Paint(Ring(64, 64, 42, 5), {214, 150, 24, 1});
+  p.Paint(Box(56, 38, 72, 90), {214, 150, 24, 1});                 // a bar stamped in the middle
+  p.Paint(Band(Disc(64, 64, 50), 10, 30), {255, 232, 140, 0.7f});  // shine
+  return p;
+}
+
+Icon DiamondIcon() {
+  Icon p(128);
+  p.Paint(Triangle(8, 44, 120, 44, 64, 122), {20, 60, 90, 1});
+  p.Paint(Triangle(8, 44, 34, 14, 94, 14), {20, 60, 90, 1});
+  p.Paint(Triangle(8, 44, 94, 14, 120, 44), {20, 60, 90, 1});
+  p.Paint(Triangle(14, 46, 114, 46, 64, 114), {70, 200, 245, 1});
+  p.Paint(Triangle(14, 42, 37, 19, 91, 19), {170, 240, 255, 1});
+  p.Paint(Triangle(14, 42, 91, 19, 114, 42), {120, 225, 255, 1});
+  p.Paint(Triangle(40, 46, 88, 46, 64, 110), {40, 160, 220, 1});
+  return p;
+}
+
+Icon GemIcon() {
+  Icon p(128);
+  auto hex = [](float r) {
+    return [=](float x, float y) {
+      const float dx = std::fabs(x - 64), dy = std::fabs(y - 64);
+      return dy <= r * 0.866f && dx * 0.866f + dy * 0.5f <= r * 0.866f;
+    };
+  };
+  p.Paint(hex(58), {70, 10, 50, 1});
+  p.Paint(hex(52), {220, 50, 150, 1});
+  p.Paint(hex(32), {250, 120, 200, 1});
+  p.Paint(Band(hex(52), 18, 40), {255, 190, 230, 0.6f});
+  return p;
+}
+
+// Weapons side on, muzzle to the right, in white with a dark edge.
+void Weapon(Icon& p, const std::vector<std::array<float, 5>>& strokes) {
+  for (const auto& s : strokes) p.Paint(Line(s[0], s[1], s[2], s[3], s[4] + 6), kEdge);
+  for (const auto& s : strokes) p.Paint(Line(s[0], s[1], s[2], s[3], s[4]), kIcon);
+}
+
+Icon RifleIcon() {
+  Icon p(128);
+  Weapon(p, {{14, 62, 40, 60, 16},    // stock
+             {36, 58, 92, 58, 12},    // body
+             {90, 57, 118, 57, 5},    // barrel
+             {58, 64, 52, 86, 10},    // grip
+             {72, 64, 78, 88, 11}});  // magazine
+  return p;
+}
+
+Icon SniperIcon() {
+  Icon p(128);
+  Weapon(p, {{8, 66, 34, 62, 14},    // stock
+             {30, 62, 80, 62, 10},   // body
+             {78, 61, 122, 61, 4},   // long barrel
+             {44, 50, 76, 50, 9},    // the scope
+             {56, 52, 56, 58, 4},    // its mount
+             {46, 68, 42, 86, 9}});  // grip
+  return p;
+}
+
+Icon RocketsIcon() {
+  Icon p(128);
+  Weapon(p, {{14, 44, 98, 44, 14}, {14, 84, 98, 84, 14}});
+  p.Paint(Triangle(96, 36, 96, 52, 116, 44), kIcon);
+  p.Paint(Triangle(96, 76, 96, 92, 116, 84), kIcon);
+  p.Paint(Triangle(12, 34, 26, 44, 12, 54), {255, 140, 40, 1});
+  p.Paint(Triangle(12, 74, 26, 84, 12, 94), {255, 140, 40, 1});
+  return p;
+}
+
+Icon GunsIcon() {
+  Icon p(128);
+  Weapon(p, {{16, 48, 110, 48, 8}, {16, 80, 110, 80, 8}, {16, 64, 52, 64, 26}});
+  return p;
+}
+
+// The weapon HUD: a crosshair of four bars and a dot, each with a dark outline.
+Icon Reticle() {
+  Icon p(128);
+  const float c = 64;
+  const float bars[4][4] = {{c, 14, c, 48}, {c, 80, c, 114}, {14, c, 48, c}, {80, c, 114, c}};
+  for (const auto& b : bars) p.Paint(Line(b[0], b[1], b[2], b[3], 12), {0, 0, 0, 0.7f});
+  p.Paint(Disc(c, c, 7), {0, 0, 0, 0.7f});
+  for (const auto& b : bars) p.Paint(Line(b[0], b[1], b[2], b[3], 6), {255, 255, 255, 1});
+  p.Paint(Disc(c, c, 4), {255, 255, 255, 1});
+  return p;
+}
+
+// An X of four short strokes around an empty middle.
+Icon HitMarker() {
+  Icon p(128);
+  const float s[4][4] = {
+      {22, 22, 48, 48}, {106, 22, 80, 48}, {22, 106, 48, 80}, {106, 106, 80, 80}};
+  for (const auto& l : s) p.Paint(Line(l[0], l[1], l[2], l[3], 14), {0, 0, 0, 0.6f});
+  for (const auto& l : s) p.Paint(Line(l[0], l[1], l[2], l[3], 8), {255, 255, 255, 1});
+  return p;
+}
+
+// A plain white square: the immediate GUI fills its rectangles (the scope's black
+// bands) with a tinted picture.
+Icon SolidWhite() {
+  Icon p(4);
+  p.Paint([](float, float) { return true; }, {255, 255, 255, 1});
+  return p;
+}
+
+// 1024 x 1024: black outside the lens, a dark ring fading in at its edge, clear
+// glass with a fine reticle (thicker posts towards the rim) and mil dots.
+Icon ScopeOverlay() {
+  const int n = 1024;
+  Icon p(n);
+  const float c = n / 2.0f, lens = n * 0.47f;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = x + 0.5f - c, dy = y + 0.5f - c, d = std::sqrt(dx * dx + dy * dy);
+      const float edge = 40;  // the ring's soft inner edge
+      float a = d >= lens ? 1.0f : d <= lens - edge ? 0.0f : (d - (lens - edge)) / edge;
+      a = a * a * (3 - 2 * a);
+      p.px[size_t(y) * n + x] = {6, 7, 9, a};
+    }
+  const Rgba ink{0, 0, 0, 0.9f};
+  const float thin = 2.5f, post = 12;
+  p.Paint(Line(c - lens, c, c + lens, c, thin), ink);
+  p.Paint(Line(c, c - lens, c, c + lens, thin), ink);
+  p.Paint(Line(c - lens, c, c - 150, c, post), ink);  // posts from the rim
+  p.Paint(Line(c + 150, c, c + lens, c, post), ink);
+  p.Paint(Line(c, c + 150, c, c + lens, post), ink);
+  for (int i = 1; i <= 4; ++i) {  // mil dots
+    const float o = 30.0f * i;
+    p.Paint(Disc(c + o, c, 4), ink);
+    p.Paint(Disc(c - o, c, 4), ink);
+    p.Paint(Disc(c, c + o, 4), ink);
+    p.Paint(Disc(c, c - o, 4), ink);
+  }
+  return p;
+}
+
 bool WritePng(const Icon& p, const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -311,10 +574,31 @@ bool WritePng(const Icon& p, const std::string& path) {
 }
 
 int WriteControls(const std::string& dir) {
-  const std::pair<const char*, Icon> icons[] = {
-      {"stick_base.png", StickBase()},   {"stick_knob.png", StickKnob()},
-      {"fire_button.png", FireButton()}, {"scope_button.png", ScopeButton()},
-      {"jump_button.png", JumpButton()}, {"round_button.png", RoundButton()}};
+  const std::pair<const char*, Icon> icons[] = {{"stick_base.png", StickBase()},
+                                                {"stick_knob.png", StickKnob()},
+                                                {"fire_button.png", FireButton()},
+                                                {"scope_button.png", ScopeButton()},
+                                                {"jump_button.png", JumpButton()},
+                                                {"round_button.png", RoundButton()},
+                                                {"button.png", MenuButton(false)},
+                                                {"button_pressed.png", MenuButton(true)},
+                                                {"panel.png", Panel()},
+                                                {"icon_pause.png", PauseIcon()},
+                                                {"icon_play.png", PlayIcon()},
+                                                {"icon_back.png", BackIcon()},
+                                                {"icon_settings.png", GearIcon()},
+                                                {"icon_lock.png", LockIcon()},
+                                                {"icon_coin.png", CoinIcon()},
+                                                {"icon_diamond.png", DiamondIcon()},
+                                                {"icon_gem.png", GemIcon()},
+                                                {"icon_rifle.png", RifleIcon()},
+                                                {"icon_sniper.png", SniperIcon()},
+                                                {"icon_rockets.png", RocketsIcon()},
+                                                {"icon_guns.png", GunsIcon()},
+                                                {"reticle.png", Reticle()},
+                                                {"hit_marker.png", HitMarker()},
+                                                {"scope_overlay.png", ScopeOverlay()},
+                                                {"solid_white.png", SolidWhite()}};
   for (const auto& [name, icon] : icons) {
     const std::string path = dir + "/" + name;
     if (!WritePng(icon, path)) {

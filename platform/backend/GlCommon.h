@@ -54,6 +54,7 @@ namespace engine::backend {
   X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                                        \
   X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                                        \
   X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                        \
+  X(PFNGLBUFFERSUBDATAPROC, BufferSubData, glBufferSubData)                               \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)             \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
   X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                        \
@@ -65,7 +66,32 @@ namespace engine::backend {
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                               \
   X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
   X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                        \
-  X(PFNGLSCISSORPROC, Scissor, glScissor)
+  X(PFNGLSCISSORPROC, Scissor, glScissor)                                                 \
+  X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                                  \
+  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)                               \
+  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays, glDeleteVertexArrays)                \
+  X(PFNGLDELETEPROGRAMPROC, DeleteProgram, glDeleteProgram)                               \
+  X(PFNGLUNIFORM4FVPROC, Uniform4fv, glUniform4fv)                                        \
+  X(PFNGLUNIFORM3FVPROC, Uniform3fv, glUniform3fv)                                        \
+  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap, glGenerateMipmap)                            \
+  X(PFNGLTEXPARAMETERFPROC, TexParameterf, glTexParameterf)                               \
+  X(PFNGLGETINTEGERVPROC, GetIntegerv, glGetIntegerv)                                     \
+  X(PFNGLPOLYGONOFFSETPROC, PolygonOffset, glPolygonOffset)                               \
+  X(PFNGLCOLORMASKPROC, ColorMask, glColorMask)                                           \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)                         \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, glDeleteFramebuffers)                \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)                         \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D, glFramebufferTexture2D)          \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus, glCheckFramebufferStatus)    \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers, glGenRenderbuffers)                      \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers, glDeleteRenderbuffers)             \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer, glBindRenderbuffer)                      \
+  X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample,              \
+    glRenderbufferStorageMultisample)                                                     \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer, glFramebufferRenderbuffer) \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer, glBlitFramebuffer)                         \
+  X(PFNGLDRAWBUFFERSPROC, DrawBuffers, glDrawBuffers)                                     \
+  X(PFNGLREADBUFFERPROC, ReadBuffer, glReadBuffer)
 
 struct Gl {
 #define IRONVALE_GL_FIELD(type, name, sym) type name = nullptr;

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <png.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,11 +18,15 @@
 #include "platform/Transform.h"
 #include "platform/WholeFile.h"
 #include "platform/backend/GlCommon.h"
+#include "platform/backend/GlParticles.h"
+#include "platform/backend/GlScene.h"
+#include "platform/backend/GlSky.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/media/Camera.h"
 #include "platform/media/ImageDecode.h"
 #include "platform/media/Light.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/media/QualitySettings.h"
 #include "platform/media/RenderSettings.h"
 #include "platform/sdk/AdSdk.h"
 #include "platform/ui/TextLayout.h"
@@ -32,172 +37,6 @@ namespace engine::backend {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Object to world: position, rotation and scale; and the matrix for normals
-// (rotation times inverse scale, so squashed shapes keep correct lighting).
-void ModelMatrices(const Transform& t, Mat4& model, Mat4& normal) {
-  const Quaternion q = t.rotation();
-  const Vector3 s = t.lossyScale();
-  const Vector3 axes[3] = {q * Vector3(1, 0, 0), q * Vector3(0, 1, 0), q * Vector3(0, 0, 1)};
-  const float sc[3] = {s.x, s.y, s.z};
-  const Vector3 p = t.position();
-  for (int c = 0; c < 3; ++c) {
-    const float inv = std::fabs(sc[c]) > 1e-6f ? 1.0f / sc[c] : 0.0f;
-    model.at(0, c) = axes[c].x * sc[c];
-    model.at(1, c) = axes[c].y * sc[c];
-    model.at(2, c) = axes[c].z * sc[c];
-    normal.at(0, c) = axes[c].x * inv;
-    normal.at(1, c) = axes[c].y * inv;
-    normal.at(2, c) = axes[c].z * inv;
-  }
-  model.at(0, 3) = p.x;
-  model.at(1, 3) = p.y;
-  model.at(2, 3) = p.z;
-}
-
-// Unit shapes as triangle lists of (position, normal), sized like the usual
-// primitives: box and quad 1 wide, sphere 1 across, cylinder and capsule 2 high,
-// plane 10 x 10 facing up, quad facing -z (towards a camera looking along +z).
-using Verts = std::vector<float>;
-void Put(Verts& v, Vector3 p, Vector3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
-void Tri(Verts& v, Vector3 a, Vector3 b, Vector3 c, Vector3 n) {
-  Put(v, a, n);
-  Put(v, b, n);
-  Put(v, c, n);
-}
-
-// Every triangle wound the same way seen from the side its normals point to, so
-// the back faces can be culled (from inside a closed shape nothing is drawn).
-Verts Wound(Verts v) {
-  for (size_t t = 0; t + 18 <= v.size(); t += 18) {
-    const Vector3 a(v[t], v[t + 1], v[t + 2]), b(v[t + 6], v[t + 7], v[t + 8]),
-        c(v[t + 12], v[t + 13], v[t + 14]);
-    const Vector3 n(v[t + 3] + v[t + 9] + v[t + 15], v[t + 4] + v[t + 10] + v[t + 16],
-                    v[t + 5] + v[t + 11] + v[t + 17]);
-    if (Vector3::Dot(Vector3::Cross(b - a, c - a), n) < 0)
-      for (int k = 0; k < 6; ++k) std::swap(v[t + 6 + k], v[t + 12 + k]);
-  }
-  return v;
-}
-
-Verts BoxMesh() {
-  Verts v;
-  const Vector3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (const Vector3& d : n) {
-    Vector3 a = std::fabs(d.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-    Vector3 b = Vector3::Cross(d, a);
-    Vector3 c = d * 0.5f;
-    a = a * 0.5f;
-    b = b * 0.5f;
-    Tri(v, c - a - b, c + a - b, c + a + b, d);
-    Tri(v, c - a - b, c + a + b, c - a + b, d);
-  }
-  return v;
-}
-
-// A sphere of radius 0.5 whose upper half is raised and lower half lowered by
-// `stretch`, with the band between them: stretch 0 a sphere, 0.5 a capsule.
-Verts RoundMesh(float stretch) {
-  Verts v;
-  const int rings = 16, segs = 24;
-  struct Ring {
-    float theta, y;
-  };
-  std::vector<Ring> rs;
-  for (int i = 0; i <= rings / 2; ++i) rs.push_back({3.14159265f * i / rings, stretch});
-  for (int i = rings / 2; i <= rings; ++i) rs.push_back({3.14159265f * i / rings, -stretch});
-  auto point = [&](const Ring& r, int s, Vector3& n) {
-    const float phi = 2 * 3.14159265f * s / segs;
-    n = Vector3(std::sin(r.theta) * std::cos(phi), std::cos(r.theta),
-                std::sin(r.theta) * std::sin(phi));
-    return n * 0.5f + Vector3(0, r.y, 0);
-  };
-  for (size_t i = 0; i + 1 < rs.size(); ++i)
-    for (int s = 0; s < segs; ++s) {
-      Vector3 n00, n01, n10, n11;
-      Vector3 p00 = point(rs[i], s, n00), p01 = point(rs[i], s + 1, n01);
-      Vector3 p10 = point(rs[i + 1], s, n10), p11 = point(rs[i + 1], s + 1, n11);
-      Put(v, p00, n00);
-      Put(v, p10, n10);
-      Put(v, p11, n11);
-      Put(v, p00, n00);
-      Put(v, p11, n11);
-      Put(v, p01, n01);
-    }
-  return v;
-}
-
-Verts CylinderMesh() {
-  Verts v;
-  const int segs = 24;
-  for (int s = 0; s < segs; ++s) {
-    const float a0 = 2 * 3.14159265f * s / segs, a1 = 2 * 3.14159265f * (s + 1) / segs;
-    Vector3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
-    Vector3 b0 = n0 * 0.5f + Vector3(0, -1, 0), b1 = n1 * 0.5f + Vector3(0, -1, 0);
-    Vector3 t0 = n0 * 0.5f + Vector3(0, 1, 0), t1 = n1 * 0.5f + Vector3(0, 1, 0);
-    Put(v, b0, n0);
-    Put(v, t0, n0);
-    Put(v, t1, n1);
-    Put(v, b0, n0);
-    Put(v, t1, n1);
-    Put(v, b1, n1);
-    Tri(v, Vector3(0, 1, 0), t1, t0, Vector3(0, 1, 0));
-    Tri(v, Vector3(0, -1, 0), b0, b1, Vector3(0, -1, 0));
-  }
-  return v;
-}
-
-Verts PlaneMesh(float half, bool quad) {
-  Verts v;
-  if (quad) {
-    const Vector3 n(0, 0, -1);
-    Tri(v, {-half, -half, 0}, {-half, half, 0}, {half, half, 0}, n);
-    Tri(v, {-half, -half, 0}, {half, half, 0}, {half, -half, 0}, n);
-  } else {
-    const Vector3 n(0, 1, 0);
-    Tri(v, {-half, 0, -half}, {-half, 0, half}, {half, 0, half}, n);
-    Tri(v, {-half, 0, -half}, {half, 0, half}, {half, 0, -half}, n);
-  }
-  return v;
-}
-
-const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uNormal;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = mat3(uNormal) * aNormal;
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFragment = R"(
-precision mediump float;
-in vec3 vNormal;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-out vec4 fragColor;
-void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 c = uColor.rgb * (uAmbient + uLightColor * diffuse);
-  float d = uFogDensity * length(vWorld - uCameraPos);
-  c = mix(uFogColor, c, exp(-d * d));
-  fragColor = vec4(c, uColor.a);
-}
-)";
 
 const char* kFlatVertex = R"(
 layout(location = 0) in vec2 aPos;
@@ -256,9 +95,16 @@ fs::path FindFontFile(const fs::path& contentDir) {
 struct GlRenderer::Impl {
   Gl gl;
   fs::path contentDir;
-  GLuint meshProgram = 0, flatProgram = 0;
-  GLuint meshVao[6] = {}, meshVbo[6] = {};
-  int meshCount[6] = {};
+  GLuint flatProgram = 0;
+  GlScene scene;
+  GlSky sky;
+  bool skyReady = false;
+  GlParticles particles;
+  bool particlesReady = false;
+  FrameStats stats;
+  // The multisampled target of the 3D scene at high quality (0 at low).
+  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  int msaaW = 0, msaaH = 0, msaaSamples = 0;
   GLuint flatVao = 0, flatVbo = 0;
   Tex white;
   std::map<std::string, Tex> images;  // by asset path; id 0 when it would not load
@@ -304,22 +150,6 @@ struct GlRenderer::Impl {
   }
 
   GLint U(GLuint program, const char* name) { return gl.GetUniformLocation(program, name); }
-
-  void UploadMesh(int i, const Verts& shape) {
-    const Verts v = Wound(shape);
-    gl.GenVertexArrays(1, &meshVao[i]);
-    gl.BindVertexArray(meshVao[i]);
-    gl.GenBuffers(1, &meshVbo[i]);
-    gl.BindBuffer(GL_ARRAY_BUFFER, meshVbo[i]);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
-                  GL_STATIC_DRAW);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                           reinterpret_cast<void*>(3 * sizeof(float)));
-    gl.EnableVertexAttribArray(1);
-    meshCount[i] = static_cast<int>(v.size() / 6);
-  }
 
   Tex Upload(int w, int h, const unsigned char* rgba, int pitch) {
     Tex t{0, w, h};
@@ -415,14 +245,19 @@ struct GlRenderer::Impl {
 
   // A textured quad by its corners (screen pixels, bottom-left origin): bottom-left,
   // top-left, top-right, bottom-right. Texture rows run from the top.
-  void Quad(const Vector2 c[4], GLuint tex, const Color& color) {
-    const float v[] = {c[0].x, c[0].y, 0, 1, c[1].x, c[1].y, 0, 0, c[2].x, c[2].y, 1, 0,
-                       c[0].x, c[0].y, 0, 1, c[2].x, c[2].y, 1, 0, c[3].x, c[3].y, 1, 1};
+  // `uv` is the part of the picture shown, as fractions from its bottom-left corner
+  // (the pieces of a sliced image); texture rows run from the top.
+  void Quad(const Vector2 c[4], GLuint tex, const Color& color, const Rect& uv = Rect(0, 0, 1, 1)) {
+    const float u0 = uv.x, u1 = uv.x + uv.width, vb = 1 - uv.y, vt = 1 - (uv.y + uv.height);
+    const float v[] = {c[0].x, c[0].y, u0, vb, c[1].x, c[1].y, u0, vt, c[2].x, c[2].y, u1, vt,
+                       c[0].x, c[0].y, u0, vb, c[2].x, c[2].y, u1, vt, c[3].x, c[3].y, u1, vb};
     gl.BindTexture(GL_TEXTURE_2D, tex ? tex : white.id);
     gl.Uniform4f(U(flatProgram, "uColor"), color.r, color.g, color.b, color.a);
     gl.BindBuffer(GL_ARRAY_BUFFER, flatVbo);
     gl.BufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
     gl.DrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats.drawCalls;
+    stats.triangles += 2;
   }
   void Rect2(const Rect& r, GLuint tex, const Color& color) {
     const Vector2 c[4] = {
@@ -460,6 +295,7 @@ struct GlRenderer::Impl {
   }
 
   void DrawScene(Engine& e);
+  bool EnsureMsaa(int samples);
   GLuint Picture(const std::shared_ptr<const PixelBuffer>& px) {
     auto it = pictures.find(px.get());
     if (it != pictures.end()) return it->second.second.id;
@@ -500,16 +336,16 @@ bool GlRenderer::Init(const fs::path& contentDir, std::string& error) {
     error = "the OpenGL driver lacks " + missing;
     return false;
   }
-  m.meshProgram = m.Link(kMeshVertex, kMeshFragment, error);
-  if (!m.meshProgram) return false;
   m.flatProgram = m.Link(kFlatVertex, kFlatFragment, error);
   if (!m.flatProgram) return false;
-  m.UploadMesh(static_cast<int>(MeshShape::Box), BoxMesh());
-  m.UploadMesh(static_cast<int>(MeshShape::Sphere), RoundMesh(0));
-  m.UploadMesh(static_cast<int>(MeshShape::Cylinder), CylinderMesh());
-  m.UploadMesh(static_cast<int>(MeshShape::Capsule), RoundMesh(0.5f));
-  m.UploadMesh(static_cast<int>(MeshShape::Plane), PlaneMesh(5, false));
-  m.UploadMesh(static_cast<int>(MeshShape::Quad), PlaneMesh(0.5f, true));
+  if (!m.scene.Init(m.gl, error)) return false;
+  // The sky and the particles are extras: without them the scene is still drawn.
+  std::string why;
+  m.skyReady = m.sky.Init(m.gl, why);
+  if (!m.skyReady) log::Error("The sky is drawn plain: " + why);
+  std::string pwhy;
+  m.particlesReady = m.particles.Init(m.gl, pwhy);
+  if (!m.particlesReady) log::Error("Particles are not drawn: " + pwhy);
   m.gl.GenVertexArrays(1, &m.flatVao);
   m.gl.BindVertexArray(m.flatVao);
   m.gl.GenBuffers(1, &m.flatVbo);
@@ -536,55 +372,51 @@ bool GlRenderer::Init(const fs::path& contentDir, std::string& error) {
   return true;
 }
 
-void GlRenderer::Impl::DrawScene(Engine&) {
-  Camera* cam = Camera::main();
-  if (!cam) return;
-  gl.Enable(GL_DEPTH_TEST);
-  gl.DepthFunc(GL_LESS);
-  // Outward faces wound by the right-hand rule in the left-handed world turn
-  // clockwise on the screen.
-  gl.Enable(GL_CULL_FACE);
-  gl.FrontFace(GL_CW);
-  gl.CullFace(GL_BACK);
-  gl.DepthMask(GL_TRUE);
-  gl.Disable(GL_BLEND);
-  gl.UseProgram(meshProgram);
-  const Mat4 vp = ViewProjection(*cam, height > 0 ? float(width) / float(height) : 1.0f);
-  gl.UniformMatrix4fv(U(meshProgram, "uViewProj"), 1, GL_FALSE, vp.m);
-  // The first enabled directional light; a scene without one gets a soft light from
-  // above so its shapes still read.
-  Vector3 dir = Vector3(0.3f, -1.0f, 0.5f).normalized();
-  Color lc(0.8f, 0.8f, 0.8f);
-  for (Light* l : FindObjectsOfType<Light>())
-    if (l->isActiveAndEnabled() && l->type == LightType::Directional) {
-      dir = l->transform()->forward().normalized();
-      lc = Color(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
-      break;
-    }
-  gl.Uniform3f(U(meshProgram, "uLightDir"), dir.x, dir.y, dir.z);
-  gl.Uniform3f(U(meshProgram, "uLightColor"), lc.r, lc.g, lc.b);
-  const Color& amb = RenderSettings::ambientLight;
-  gl.Uniform3f(U(meshProgram, "uAmbient"), amb.r, amb.g, amb.b);
-  const Vector3 cp = cam->transform()->position();
-  gl.Uniform3f(U(meshProgram, "uCameraPos"), cp.x, cp.y, cp.z);
-  const Color& fc = RenderSettings::fogColor;
-  gl.Uniform3f(U(meshProgram, "uFogColor"), fc.r, fc.g, fc.b);
-  gl.Uniform1f(U(meshProgram, "uFogDensity"), RenderSettings::fog ? RenderSettings::fogDensity : 0);
-  const GLint uModel = U(meshProgram, "uModel"), uNormal = U(meshProgram, "uNormal"),
-              uColor = U(meshProgram, "uColor");
-  for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-    if (!r->isVisible() || r->shape == MeshShape::None) continue;
-    const int i = static_cast<int>(r->shape);
-    Mat4 model, normal;
-    ModelMatrices(*r->transform(), model, normal);
-    gl.UniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
-    gl.UniformMatrix4fv(uNormal, 1, GL_FALSE, normal.m);
-    gl.Uniform4f(uColor, r->color.r, r->color.g, r->color.b, r->color.a);
-    gl.BindVertexArray(meshVao[i]);
-    gl.DrawArrays(GL_TRIANGLES, 0, meshCount[i]);
+// The multisampled colour and depth the scene is drawn into at high quality,
+// resolved into the window's framebuffer before the UI. False when the driver
+// refuses (the scene is then drawn straight into the window).
+bool GlRenderer::Impl::EnsureMsaa(int samples) {
+  if (samples > 0) {
+    GLint most = 0;
+    gl.GetIntegerv(GL_MAX_SAMPLES, &most);
+    samples = std::min(samples, static_cast<int>(most));
+    if (samples < 2) samples = 0;
   }
-  gl.Disable(GL_DEPTH_TEST);
-  gl.Disable(GL_CULL_FACE);
+  if (msaaFbo && samples == msaaSamples && width == msaaW && height == msaaH) return true;
+  if (msaaFbo) {
+    gl.DeleteFramebuffers(1, &msaaFbo);
+    gl.DeleteRenderbuffers(1, &msaaColor);
+    gl.DeleteRenderbuffers(1, &msaaDepth);
+    msaaFbo = msaaColor = msaaDepth = 0;
+  }
+  msaaSamples = samples;
+  msaaW = width;
+  msaaH = height;
+  if (samples == 0 || width <= 0 || height <= 0) return false;
+  gl.GenRenderbuffers(1, &msaaColor);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+  gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  gl.GenRenderbuffers(1, &msaaDepth);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+  gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  gl.GenFramebuffers(1, &msaaFbo);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+  const bool ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    static bool warned = false;
+    if (!warned) log::Error("No multisample anti-aliasing: the driver refuses the framebuffer");
+    warned = true;
+    gl.DeleteFramebuffers(1, &msaaFbo);
+    gl.DeleteRenderbuffers(1, &msaaColor);
+    gl.DeleteRenderbuffers(1, &msaaDepth);
+    msaaFbo = msaaColor = msaaDepth = 0;
+    // Keep the refused count, so it is not tried again every frame.
+    return false;
+  }
+  return true;
 }
 
 void GlRenderer::Impl::DrawUi(Engine& e) {
@@ -601,7 +433,7 @@ void GlRenderer::Impl::DrawUi(Engine& e) {
       GLuint tex = item.pixels           ? Picture(item.pixels)
                    : item.sprite.empty() ? 0
                                          : Image(e, item.sprite).id;
-      Quad(item.corners, tex, item.color);
+      Quad(item.corners, tex, item.color, item.uv);
     } else {
       // Font sizes are canvas units; the element's scale is the canvas's scale on screen.
       const float scale = item.scale > 0 ? item.scale : 1.0f;
@@ -710,9 +542,28 @@ void GlRenderer::Impl::DrawBackdrop() {
 }
 
 void GlRenderer::Draw(Engine& e, int width, int height) {
+  const auto started = std::chrono::steady_clock::now();
   Impl& m = *impl_;
+  m.stats = FrameStats{};
   m.width = width;
   m.height = height;
+  // Read every frame: the settings screen and scenarios change it at any time, and
+  // what each level needs is made on first use.
+  const bool high = QualitySettings::high();
+  Camera* cam = Camera::main();
+  if (cam) m.scene.Prepare(e, *cam, width, height, high, m.stats);
+  bool msaa = false;
+  if (high) {
+    if (m.msaaFbo && m.msaaW == width && m.msaaH == height)
+      msaa = true;
+    else if (!(m.msaaSamples == -1 && m.msaaW == width && m.msaaH == height))
+      msaa = m.EnsureMsaa(4);
+    if (!msaa) m.msaaSamples = -1;  // refused for this size: not asked again
+  } else if (m.msaaFbo) {
+    m.EnsureMsaa(0);
+  }
+  m.stats.msaaSamples = msaa ? m.msaaSamples : 0;
+  m.gl.BindFramebuffer(GL_FRAMEBUFFER, msaa ? m.msaaFbo : 0);
   m.gl.Viewport(0, 0, width, height);
   const Color& sky = RenderSettings::skyColor;
   m.gl.ClearColor(sky.r, sky.g, sky.b, 1);
@@ -730,16 +581,43 @@ void GlRenderer::Draw(Engine& e, int width, int height) {
   };
   // A space backdrop is the layer in front of the sky material.
   if (!RenderSettings::backdrop.empty()) {
-    flat();
-    m.DrawBackdrop();
+    if (m.skyReady && cam) {
+      m.sky.Draw(m.gl, *cam, width, height);
+      ++m.stats.drawCalls;
+      m.stats.triangles += 1;
+    } else {
+      flat();
+      m.DrawBackdrop();
+    }
   }
-  m.DrawScene(e);
+  if (cam) {
+    m.scene.DrawOpaque(m.stats);
+    if (m.particlesReady) {
+      m.gl.Enable(GL_DEPTH_TEST);
+      m.gl.DepthFunc(GL_LESS);
+      m.gl.DepthMask(GL_FALSE);
+      m.particles.Draw(m.gl, m.scene.ViewProj(), *cam, high);
+      m.gl.DepthMask(GL_TRUE);
+    }
+    m.scene.DrawTranslucent(m.stats);
+  }
+  if (msaa) {
+    m.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);
+    m.gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    m.gl.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    m.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  m.gl.Viewport(0, 0, width, height);
   flat();
   m.DrawUi(e);
   m.DrawGui(e);
   m.DrawAds();
   m.DropUnusedPictures();
+  m.stats.cpuMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
+
+const FrameStats& GlRenderer::LastFrameStats() const { return impl_->stats; }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) {
   Impl& m = *impl_;

@@ -1,7 +1,7 @@
 #pragma once
 // Draws what the engine holds with OpenGL 3.3 core (shaders kept to what OpenGL ES
-// 3.0 accepts): the 3D scene of flat-coloured primitives under one directional
-// light with distance fog, the sky colour, the retained UI in screen pixels, the
+// 3.0 accepts): the sky, the 3D scene (GlScene: textured, lit and shadowed meshes
+// and models, multisampled at high quality), the retained UI in screen pixels, the
 // immediate GUI (top-left origin) and the ad SDK's test placeholders. Text comes
 // from a TrueType font through SDL2_ttf, cached per text and size.
 #include <cstdint>
@@ -20,6 +20,15 @@ namespace engine::backend {
 // Debian's DejaVu and Liberation packages. Empty when none is found.
 std::filesystem::path FindFontFile(const std::filesystem::path& contentDir);
 
+// What a frame cost: GL draw calls, triangles sent, and the CPU time of Draw.
+struct FrameStats {
+  int drawCalls = 0;
+  long long triangles = 0;
+  double cpuMs = 0;
+  int shadowSize = 0;   // shadow map side in texels, 0 without shadows
+  int msaaSamples = 0;  // 0 without multisampling
+};
+
 class GlRenderer {
  public:
   GlRenderer();
@@ -30,6 +39,8 @@ class GlRenderer {
   void Draw(Engine& e, int width, int height);
   // The framebuffer's pixels, RGBA rows from the top.
   std::vector<uint8_t> ReadPixels(int width, int height);
+  // The counts of the last Draw.
+  const FrameStats& LastFrameStats() const;
 
  private:
   struct Impl;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "platform/backend/InputMapping.h"
 #include "platform/backend/Mixer.h"
 #include "platform/backend/WindowLifecycle.h"
+#include "platform/media/QualitySettings.h"
 
 namespace engine::backend {
 
@@ -117,9 +119,9 @@ class SdlWindow final : public ironvale::GameWindow {
     // Scenarios run as fast as they draw; play waits for the display, or sleeps.
     vsync_ = !r.scripted && SDL_GL_SetSwapInterval(1) == 0;
     if (r.scripted) SDL_GL_SetSwapInterval(0);
-    const char* version = reinterpret_cast<const char*>(
-        reinterpret_cast<const unsigned char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString"))(
-            0x1F02 /* GL_VERSION */));
+    const char* version =
+        reinterpret_cast<const char*>(reinterpret_cast<const unsigned char* (*)(unsigned)>(
+            SDL_GL_GetProcAddress("glGetString"))(0x1F02 /* GL_VERSION */));
     log::Info("Window: SDL video driver " + driver + ", OpenGL " + (version ? version : "?"));
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->Init(r.contentDir, error)) return false;
@@ -241,6 +243,16 @@ class SdlWindow final : public ironvale::GameWindow {
     engine_ = &e;
     SyncSize(e);
     renderer_->Draw(e, pixelW_, pixelH_);
+    // Frame to frame, so the game's own work and the driver's are counted too.
+    const auto now = Clock::now();
+    if (lastPresent_ && cost_.frameMs.size() < kCostFrames) {
+      const FrameStats& st = renderer_->LastFrameStats();
+      cost_.frameMs.push_back(
+          std::chrono::duration<double, std::milli>(now - *lastPresent_).count());
+      cost_.frameDrawCalls.push_back(st.drawCalls);
+      cost_.frameTriangles.push_back(st.triangles);
+    }
+    lastPresent_ = now;
     if (pendingShot_) {
       pendingShot_ = false;
       SaveTimestampedShot();
@@ -263,6 +275,22 @@ class SdlWindow final : public ironvale::GameWindow {
     }
     last_ = now;
     return spent;
+  }
+
+  ironvale::FrameCost TakeFrameCost() override {
+    ironvale::FrameCost c = std::move(cost_);
+    cost_ = {};
+    const FrameStats& st = renderer_->LastFrameStats();
+    c.measured = true;
+    c.drawCalls = st.drawCalls;
+    c.triangles = st.triangles;
+    c.drawMs = st.cpuMs;
+    c.quality = QualitySettings::high() ? "High" : "Low";
+    c.shadowMap = st.shadowSize;
+    c.msaa = st.msaaSamples;
+    // The screenshot's own drawing is not a frame of the game.
+    lastPresent_.reset();
+    return c;
   }
 
   bool SaveScreenshot(const fs::path& file, std::string& error) override {
@@ -384,6 +412,9 @@ class SdlWindow final : public ironvale::GameWindow {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
+  static constexpr size_t kCostFrames = 100000;
+  ironvale::FrameCost cost_;
+  std::optional<std::chrono::steady_clock::time_point> lastPresent_;
   std::vector<SDL_GameController*> pads_;
   std::map<int, Vector2> fingers_;        // fingers down, where each was last
   std::map<std::string, float> padAxes_;  // the game controllers as of this pump

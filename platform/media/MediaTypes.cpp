@@ -117,7 +117,10 @@ void ReflectCamera(TypeBuilder<Camera>& t) {
 }
 
 void ReflectLight(TypeBuilder<Light>& t) {
+  // "type" names the component in a scene file, so the light's kind is written
+  // "lightType" there ({"type": "Light", "lightType": "Point"}).
   t.Field("type", &Light::type)
+      .Field("lightType", &Light::type)
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range)
@@ -169,6 +172,8 @@ void RegisterMediaTypes(Registry& r) {
   r.StaticField("RenderSettings.fog", &RenderSettings::fog);
   r.StaticField("RenderSettings.fogColor", &RenderSettings::fogColor);
   r.StaticField("RenderSettings.fogDensity", &RenderSettings::fogDensity);
+  r.StaticField("RenderSettings.cloudCover", &RenderSettings::cloudCover);
+  r.StaticField("RenderSettings.starDensity", &RenderSettings::starDensity);
 }
 
 }  // namespace engine

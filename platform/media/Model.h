@@ -32,7 +32,7 @@ struct Mesh : AssetRef {};
 struct ModelVertex {
   float position[3];
   float normal[3];
-  float uv[2];
+  float uv[2];       // as in the file: (0, 0) the picture's top-left corner, its first row
   float tangent[4];  // xyz along +u, w the handedness of the bitangent
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// A particle emitter. Headless there are no visuals: particles are counted with
-// their remaining lifetimes, emitted at `emission.rateOverTime` per second of
-// game time while playing, or in bursts with Emit(n).
+// A particle emitter. Particles are emitted at `emission.rateOverTime` per second
+// of game time while playing, or in bursts with Emit(n), and live startLifetime
+// seconds. Each keeps where and in which direction it was born and its age, so the
+// window can draw it; headless only their number matters.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,15 @@ namespace engine {
 
 // How particles are drawn: glowing dots facing the camera, or small boxes (pieces).
 enum class ParticleRenderMode { Billboard, Box };
+
+// One live particle as drawn: where it is now, how big (world units across), its
+// colour with alpha faded over its life, and how a box piece is turned.
+struct ParticleView {
+  Vector3 position;
+  float size = 0;
+  Color color;
+  Quaternion rotation = Quaternion::identity();
+};
 
 struct ParticleEmission {
   bool enabled = true;
@@ -55,18 +65,29 @@ class ParticleSystem : public Component {
   long emittedCount() const { return emitted_; }
   long burstCount() const { return bursts_; }
   float time() const { return time_; }
+  // Live particle i (0 <= i < particleCount()), oldest first.
+  ParticleView Particle(int i) const;
 
   void OnEnable() override;
   void Update() override;
 
  private:
+  struct Live {
+    float remaining = 0;  // seconds left; the particle dies at 0
+    float age = 0;        // seconds since birth
+    float lifetime = 0;   // startLifetime at birth
+    float speed = 0;      // startSpeed at birth
+    Vector3 origin;       // the emitter's world position at birth
+    Vector3 direction;    // unit, within coneAngle of the emitter's forward at birth
+    unsigned number = 0;  // which particle of this emitter it is, for size and spin
+  };
   void Spawn(int count);
   bool playing_ = false;
   float time_ = 0.0f;
   double accumulator_ = 0.0;
   long emitted_ = 0;
   long bursts_ = 0;
-  std::vector<float> particles_;  // remaining lifetimes, seconds
+  std::vector<Live> particles_;
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@ void RenderSettings::Reset() {
   fog = false;
   fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
   fogDensity = 0.01f;
+  cloudCover = 0.0f;
+  starDensity = 0.0f;
 }
 
 }  // namespace engine

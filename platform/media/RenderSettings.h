@@ -21,6 +21,10 @@ struct RenderSettings {
   static inline bool fog = false;
   static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   static inline float fogDensity = 0.01f;
+  // How much of the sky the clouds cover and how thick the stars are, 0..1; only
+  // the window's sky shows them.
+  static inline float cloudCover = 0.0f;
+  static inline float starDensity = 0.0f;
   static void Reset();
 };
 

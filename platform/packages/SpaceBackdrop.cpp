@@ -1,5 +1,7 @@
 #include "platform/packages/SpaceBackdrop.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/Transform.h"
@@ -39,6 +41,8 @@ void SkyboxSwitcher::SwitchToIndex(int index) {
   RenderSettings::backdrop = b.name;
   RenderSettings::backdropColor = b.color;
   RenderSettings::backdropHorizon = b.horizon;
+  RenderSettings::cloudCover = std::clamp(b.clouds, 0.0f, 1.0f);
+  RenderSettings::starDensity = std::clamp(b.stars, 0.0f, 1.0f);
   current = index;
   if (!b.lighting) return;
   RenderSettings::ambientLight = b.ambientLight;
@@ -67,7 +71,9 @@ void ReflectBackdrop(TypeBuilder<SpaceBackdrop>& t) {
       .Field("sunAngles", &SpaceBackdrop::sunAngles)
       .Field("fog", &SpaceBackdrop::fog)
       .Field("fogColor", &SpaceBackdrop::fogColor)
-      .Field("fogDensity", &SpaceBackdrop::fogDensity);
+      .Field("fogDensity", &SpaceBackdrop::fogDensity)
+      .Field("clouds", &SpaceBackdrop::clouds)
+      .Field("stars", &SpaceBackdrop::stars);
 }
 
 void ReflectSwitcher(TypeBuilder<SkyboxSwitcher>& t) {

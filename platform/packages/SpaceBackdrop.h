@@ -5,7 +5,7 @@
 // backdrop is its own layer, so the level's sky material stays as it was set.
 // A backdrop may also bring its own light (`lighting`): then switching to it sets
 // the ambient light and the fog, and turns and tints the switcher's `sun`, so a
-// night or a storm backdrop is lit like one.
+// night or a storm backdrop is lit like one. Its clouds and stars always apply.
 #include <string>
 #include <vector>
 
@@ -30,6 +30,9 @@ struct SpaceBackdrop {
   bool fog = false;
   Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   float fogDensity = 0.01f;
+  // Cloud cover and star density, 0..1, set whatever `lighting` says.
+  float clouds = 0.0f;
+  float stars = 0.0f;
 };
 
 class SkyboxSwitcher : public Component {

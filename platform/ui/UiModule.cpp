@@ -1,12 +1,16 @@
 #include "platform/ui/UiModule.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 
@@ -47,7 +51,132 @@ void Send(Engine& e, GameObject* go, const char* callback, F&& fn) {
   }
 }
 
+// The markup without its colour tags, so an effect copy takes the effect's colour
+// and keeps the sizes and styles that shape the lines.
+std::string WithoutColours(const std::string& markup) {
+  std::string out;
+  out.reserve(markup.size());
+  size_t i = 0;
+  while (i < markup.size()) {
+    if (markup[i] == '<') {
+      const size_t close = markup.find('>', i);
+      if (close != std::string::npos) {
+        const std::string_view tag(markup.data() + i + 1, close - i - 1);
+        const bool opening = tag.substr(0, 6) == "color=";
+        if ((opening && ui::ParseRichTextColor(tag.substr(6))) || tag == "/color") {
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    out += markup[i++];
+  }
+  return out;
+}
+
+// A point of the element's parallelogram: (0, 0) its bottom-left corner, (1, 1)
+// its top-right one, after rotation.
+Vector2 Blend(const Vector2 c[4], float u, float v) {
+  return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v;
+}
+
+// The nine pieces of a sliced image (fewer without the middle or where a border is
+// zero), the middle first.
+void EmitSliced(const UiDrawItem& base, const Image& image, float scaleX, float scaleY,
+                std::vector<UiDrawItem>& out) {
+  const Rect r = base.rect;
+  const Rect uv = base.uv;
+  // The sprite's own pixels (a run-time sprite's rectangle of its texture).
+  const Rect sr = image.sprite.rect();
+  const float texW = sr.width, texH = sr.height;
+  if (texW <= 0 || texH <= 0 || r.width <= 0 || r.height <= 0) {
+    out.push_back(base);
+    return;
+  }
+  const SpriteBorder& b = image.border;
+  const float ppu = image.pixelsPerUnitMultiplier > 0 ? image.pixelsPerUnitMultiplier : 1.0f;
+  // Border sizes on the screen, shrunk together when they do not fit.
+  float l = std::max(0.0f, b.left) / ppu * scaleX, rt = std::max(0.0f, b.right) / ppu * scaleX;
+  float bt = std::max(0.0f, b.bottom) / ppu * scaleY, tp = std::max(0.0f, b.top) / ppu * scaleY;
+  if (l + rt > r.width) {
+    const float k = r.width / (l + rt);
+    l *= k;
+    rt *= k;
+  }
+  if (bt + tp > r.height) {
+    const float k = r.height / (bt + tp);
+    bt *= k;
+    tp *= k;
+  }
+  // Cuts across the rectangle (fractions of it) and across the picture (uv).
+  const float xs[4] = {0, l / r.width, 1 - rt / r.width, 1};
+  const float ys[4] = {0, bt / r.height, 1 - tp / r.height, 1};
+  const float us[4] = {uv.x, uv.x + std::clamp(b.left / texW, 0.0f, 1.0f) * uv.width,
+                       uv.x + (1 - std::clamp(b.right / texW, 0.0f, 1.0f)) * uv.width,
+                       uv.x + uv.width};
+  const float vs[4] = {uv.y, uv.y + std::clamp(b.bottom / texH, 0.0f, 1.0f) * uv.height,
+                       uv.y + (1 - std::clamp(b.top / texH, 0.0f, 1.0f)) * uv.height,
+                       uv.y + uv.height};
+  auto piece = [&](int i, int j) {
+    if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) return;
+    UiDrawItem p = base;
+    p.rect = Rect(r.x + xs[i] * r.width, r.y + ys[j] * r.height, (xs[i + 1] - xs[i]) * r.width,
+                  (ys[j + 1] - ys[j]) * r.height);
+    p.corners[0] = Blend(base.corners, xs[i], ys[j]);
+    p.corners[1] = Blend(base.corners, xs[i], ys[j + 1]);
+    p.corners[2] = Blend(base.corners, xs[i + 1], ys[j + 1]);
+    p.corners[3] = Blend(base.corners, xs[i + 1], ys[j]);
+    p.uv = Rect(us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]);
+    out.push_back(std::move(p));
+  };
+  if (image.fillCenter) piece(1, 1);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if (i != 1 || j != 1) piece(i, j);
+}
+
+// Moves an item by screen pixels.
+void Offset(UiDrawItem& item, Vector2 d) {
+  item.rect.x += d.x;
+  item.rect.y += d.y;
+  item.pivot = item.pivot + d;
+  for (Vector2& c : item.corners) c = c + d;
+}
+
+// Shrinks (or grows) an item about a screen point.
+void ScaleAbout(UiDrawItem& item, Vector2 centre, float k) {
+  auto at = [&](Vector2 p) { return centre + (p - centre) * k; };
+  const Vector2 lo = at(Vector2(item.rect.x, item.rect.y));
+  item.rect = Rect(lo.x, lo.y, item.rect.width * k, item.rect.height * k);
+  item.pivot = at(item.pivot);
+  for (Vector2& c : item.corners) c = at(c);
+  item.scale *= k;
+}
+
+// The held button at or above the object, if any.
+Button* HeldButtonOver(GameObject* go, const std::vector<GameObject*>& held) {
+  if (held.empty()) return nullptr;
+  for (Transform* t = go->transform(); t; t = t->parent())
+    for (GameObject* h : held)
+      if (h == t->gameObject()) return h->GetComponent<Button>();
+  return nullptr;
+}
+
 }  // namespace
+
+std::vector<GameObject*> UiModule::HeldButtons() const {
+  std::vector<GameObject*> out;
+  if (!engine_) return out;
+  for (const auto& [id, p] : pointers_) {
+    GameObject* click = p.click.get();
+    if (!click || !p.eligibleForClick || p.press.get() != click) continue;
+    Button* b = click->GetComponent<Button>();
+    if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) continue;
+    GameObject* over = ui::FindTopmostAt(*engine_, p.data.position);
+    if (ui::FindHandlerObject<IPointerClickHandler>(over) == click) out.push_back(click);
+  }
+  return out;
+}
 
 void UiModule::OnSceneLoaded() {
   pointers_.clear();
@@ -215,6 +344,8 @@ bool PressButtonNamed(Engine& e, const std::string& name) {
 std::vector<UiDrawItem> CollectUiDrawList(Engine& e) {
   LayoutAll(e);
   std::vector<UiDrawItem> out;
+  const UiModule* module = e.GetModule<UiModule>();
+  const std::vector<GameObject*> held = module ? module->HeldButtons() : std::vector<GameObject*>{};
   for (const UiElement& el : CollectElements(e)) {
     bool measured = false;
     ScreenGeometry g;
@@ -224,6 +355,7 @@ std::vector<UiDrawItem> CollectUiDrawList(Engine& e) {
         g = GeometryOf(el.object->transform());
         measured = true;
       }
+      const Vector3 lossy = el.object->transform()->lossyScale();
       UiDrawItem item;
       item.object = el.object->name();
       item.rect = g.rect;
@@ -235,20 +367,66 @@ std::vector<UiDrawItem> CollectUiDrawList(Engine& e) {
       item.sortingOrder = el.canvas->sortingOrder;
       item.clipped = el.clipped;
       item.clip = el.clip;
+      Image* image = nullptr;
       if (auto* text = dynamic_cast<Text*>(gr)) {
         item.kind = UiDrawItem::Kind::Text;
         item.text = text->text;
         item.fontSize = text->fontSize;
         item.alignment = text->alignment;
         item.richText = text->supportRichText;
-        item.scale = std::fabs(el.object->transform()->lossyScale().y);
+        item.scale = std::fabs(lossy.y);
         item.font = text->font.name;
-      } else if (auto* image = dynamic_cast<Image*>(gr)) {
+      } else if ((image = dynamic_cast<Image*>(gr))) {
         item.kind = UiDrawItem::Kind::Image;
         item.sprite = image->sprite.path;
         item.pixels = image->sprite.pixels();
+        // A run-time sprite may show a part of its texture.
+        if (image->sprite.created()) {
+          const float tw = static_cast<float>(image->sprite.width());
+          const float th = static_cast<float>(image->sprite.height());
+          const Rect sr = image->sprite.rect();
+          if (tw > 0 && th > 0) item.uv = Rect(sr.x / tw, sr.y / th, sr.width / tw, sr.height / th);
+        }
       }
-      out.push_back(std::move(item));
+      if (Button* b = HeldButtonOver(el.object, held)) {
+        item.color = Color(item.color.r * b->pressedColor.r, item.color.g * b->pressedColor.g,
+                           item.color.b * b->pressedColor.b, item.color.a * b->pressedColor.a);
+        const Rect br = GeometryOf(b->transform()).rect;
+        ScaleAbout(item, Vector2(br.x + br.width / 2, br.y + br.height / 2), b->pressedScale);
+        if (image && b->gameObject() == el.object && !b->pressedSprite.path.empty()) {
+          item.sprite = b->pressedSprite.path;
+          item.pixels = nullptr;
+          item.uv = Rect(0, 0, 1, 1);
+        }
+      }
+      // Effect copies first, so they lie behind.
+      const float scaleX = std::fabs(lossy.x), scaleY = std::fabs(lossy.y);
+      const size_t first = out.size();
+      for (Shadow* fx : el.object->GetComponents<Shadow>()) {
+        if (!fx->isActiveAndEnabled()) continue;
+        for (int i = 0; i < fx->CopyCount(); ++i) {
+          UiDrawItem copy = item;
+          const Vector2 d = fx->CopyOffset(i);
+          Offset(copy, Vector2(d.x * scaleX, d.y * scaleY));
+          copy.color = fx->effectColor;
+          copy.color.a *= el.alpha * (fx->useGraphicAlpha ? gr->color.a : 1.0f);
+          if (copy.kind == UiDrawItem::Kind::Text) {
+            copy.kind = UiDrawItem::Kind::TextEffect;
+            if (copy.richText) copy.text = WithoutColours(copy.text);
+          }
+          out.push_back(std::move(copy));
+        }
+      }
+      // Sliced copies slice too.
+      if (image && image->type == ImageType::Sliced &&
+          (!image->sprite.path.empty() || image->sprite.created())) {
+        std::vector<UiDrawItem> whole(out.begin() + static_cast<long>(first), out.end());
+        out.resize(first);
+        whole.push_back(item);
+        for (const UiDrawItem& w : whole) EmitSliced(w, *image, scaleX, scaleY, out);
+      } else {
+        out.push_back(std::move(item));
+      }
     }
   }
   return out;

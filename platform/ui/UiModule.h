@@ -15,7 +15,9 @@
 namespace engine {
 
 struct UiDrawItem {
-  enum class Kind { Image, Text };
+  // TextEffect: a Shadow's or Outline's copy of a text, drawn like a text behind it
+  // (kept apart so what reads the player's texts does not count the copies).
+  enum class Kind { Image, Text, TextEffect };
   Kind kind = Kind::Image;
   std::string object;  // the element's object name
   Rect rect;           // screen pixels, bottom-left origin, before rotation
@@ -30,6 +32,10 @@ struct UiDrawItem {
   float scale = 1;       // screen pixels per UI unit (font sizes are units)
   std::string font;
   std::string sprite;  // asset path, empty for a plain rectangle (or a run-time sprite)
+  // The part of the picture shown on the corners, in fractions of the picture from
+  // its bottom-left corner: the whole picture, one piece of a sliced image, or a
+  // sprite's rectangle of its texture.
+  Rect uv{0, 0, 1, 1};
   std::shared_ptr<const PixelBuffer> pixels;  // a run-time sprite's decoded picture
   int sortingOrder = 0;
   bool clipped = false;  // drawn only inside `clip` (a RectMask2D above it)
@@ -45,6 +51,8 @@ class UiModule : public EngineModule {
   void BeforeUpdate() override;
   void OnSceneUnloading() override { pointers_.clear(); }
   void OnSceneLoaded() override;
+  // The interactable buttons a pointer holds now: pressed on and still over them.
+  std::vector<GameObject*> HeldButtons() const;
 
  private:
   struct Pointer {
@@ -73,7 +81,10 @@ GameObject* FindTopmostAt(Engine& e, Vector2 screenPos);
 bool PressButton(GameObject* go);
 // PressButton on the active objects of that name in scene order, until one takes it.
 bool PressButtonNamed(Engine& e, const std::string& name);
-// What the canvases draw, bottom to top.
+// What the canvases draw, bottom to top. A sliced image gives its pieces (the
+// middle first, then the bottom row, middle row and top row, left to right), each
+// an image item with its corners and uv; a Shadow or Outline gives its copies
+// just before the graphic; held buttons are drawn pressed (Button.h).
 std::vector<UiDrawItem> CollectUiDrawList(Engine& e);
 // The nearest object at or above `from` with an enabled component implementing I.
 template <class I>

@@ -13,6 +13,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextAnchor.h"
@@ -56,7 +57,19 @@ void ReflectGraphic(TypeBuilder<Graphic>& t) {
   t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
 
-void ReflectImage(TypeBuilder<Image>& t) { t.Field("sprite", &Image::sprite); }
+void ReflectImage(TypeBuilder<Image>& t) {
+  t.Field("sprite", &Image::sprite)
+      .Field("imageType", &Image::type)
+      .Field("border", &Image::border)
+      .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
+      .Field("fillCenter", &Image::fillCenter);
+}
+
+void ReflectShadow(TypeBuilder<Shadow>& t) {
+  t.Field("effectColor", &Shadow::effectColor)
+      .Field("effectDistance", &Shadow::effectDistance)
+      .Field("useGraphicAlpha", &Shadow::useGraphicAlpha);
+}
 
 void ReflectText(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text)
@@ -81,6 +94,9 @@ void ReflectButton(TypeBuilder<Button>& t) {
   t.Property<std::vector<UiBinding>>(
        "onClick", [](const Button& b) { return b.onClick.bindings; },
        [](Button& b, const std::vector<UiBinding>& v) { b.onClick.bindings = v; })
+      .Field("pressedColor", &Button::pressedColor)
+      .Field("pressedScale", &Button::pressedScale)
+      .Field("pressedSprite", &Button::pressedSprite)
       .Op("Press", &Button::Press);
 }
 
@@ -182,7 +198,10 @@ void RegisterUiTypes(Registry& r) {
   r.Component<Canvas>("Canvas", &ReflectCanvas);
   r.Component<CanvasGroup>("CanvasGroup", &ReflectCanvasGroup);
   r.Component<Graphic>("Graphic", &ReflectGraphic);
+  r.Enum<ImageType>("ImageType", {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}});
   r.Component<Image, Graphic>("Image", &ReflectImage);
+  r.Component<Shadow>("Shadow", &ReflectShadow);
+  r.Component<Outline, Shadow>("Outline");
   r.Component<Text, Graphic>("Text", &ReflectText);
   r.Component<Selectable>("Selectable", &ReflectSelectable);
   r.Component<Button, Selectable>("Button", &ReflectButton);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +55,10 @@ bool Near(const std::array<float, 3>& got, const nlohmann::json& want, float tol
 std::string Show(const std::array<float, 3>& c) {
   return "[" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + "]";
 }
+
+struct Vector2Px {
+  float x, y;
+};
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
@@ -154,6 +160,85 @@ TEST_F(RenderCheck, TheSkyIsAboveTheHorizonAndTheGroundBelow) {
   const auto crate = pic.At(640, 290);
   EXPECT_GT(crate[0], 0.4f) << Show(crate);
   EXPECT_LT(crate[1], 0.25f) << Show(crate);
+}
+
+// The materials scene (tests/render/materials.json): the camera at (0, 1.6, -6)
+// looks along +z with a 60 degree view, so a point (x, y, z) is on screen at
+// 640 + f x / (z + 6), 360 + f (y - 1.6) / (z + 6) with f = 360 / tan 30 degrees.
+Vector2Px OnScreen(float x, float y, float z) {
+  const float f = 360.0f / std::tan(30.0f * 3.14159265f / 180.0f);
+  return {640 + f * x / (z + 6), 360 + f * (y - 1.6f) / (z + 6)};
+}
+
+float Brightness(const std::array<float, 3>& c) { return c[0] + c[1] + c[2]; }
+
+TEST_F(RenderCheck, ATexturedBoxShowsItsPicture) {
+  Picture pic;
+  nlohmann::json info;
+  Load("materials_high", pic, info);
+  // The box's front face (1.5 m, one tile of halves.png: blue left, yellow right).
+  const Vector2Px left = OnScreen(2.5f - 0.375f, 1.5f, 1.25f);
+  const Vector2Px right = OnScreen(2.5f + 0.375f, 1.5f, 1.25f);
+  const auto l = pic.At(left.x, left.y), r = pic.At(right.x, right.y);
+  EXPECT_GT(l[2], l[0] + 0.1f) << "blue half expected: " << Show(l);
+  EXPECT_GT(r[0], r[2] + 0.1f) << "yellow half expected: " << Show(r);
+  EXPECT_GT(r[1], r[2] + 0.1f) << Show(r);
+}
+
+TEST_F(RenderCheck, ABoxCastsAShadowOnTheGround) {
+  // High quality only: Low draws no shadows.
+  for (const char* shot : {"materials_high"}) {
+    Picture pic;
+    nlohmann::json info;
+    Load(shot, pic, info);
+    // The sun shines towards +x and +z: the box at (0, 0.5, 2) shadows the ground
+    // on its right, and the ground on its left is in the sun.
+    const Vector2Px shade = OnScreen(1.0f, 0, 2.2f), sun = OnScreen(-1.0f, 0, 2.2f);
+    const auto inShadow = pic.At(shade.x, shade.y), inSun = pic.At(sun.x, sun.y);
+    EXPECT_GT(Brightness(inSun), Brightness(inShadow) + 0.3f)
+        << shot << ": sun " << Show(inSun) << " shadow " << Show(inShadow);
+  }
+}
+
+TEST_F(RenderCheck, AModelIsDrawnWhereItsObjectIs) {
+  Picture pic;
+  nlohmann::json info;
+  Load("materials_high", pic, info);
+  // square.gltf: a 2 m magenta square fitted into the object's 1.5 m box.
+  const Vector2Px at = OnScreen(-2.5f, 1.5f, 2);
+  const auto c = pic.At(at.x, at.y);
+  EXPECT_GT(c[0], c[1] + 0.4f) << "magenta expected: " << Show(c);
+  EXPECT_GT(c[2], c[1] + 0.4f) << Show(c);
+  // Fitted: past the 1.5 m box it is gone (unfitted it would reach twice as far).
+  const Vector2Px out = OnScreen(-2.5f - 1.2f, 1.5f, 2);
+  const auto o = pic.At(out.x, out.y);
+  EXPECT_FALSE(o[0] > o[1] + 0.4f && o[2] > o[1] + 0.4f) << Show(o);
+}
+
+// Pixels along the slanted edges of the additive square over the sky that are
+// neither sky nor the square's white.
+int EdgeBlends(const Picture& pic, const nlohmann::json& sky) {
+  const Vector2Px c = OnScreen(0, 3.6f, 4);
+  int between = 0;
+  for (float y = c.y - 50; y <= c.y + 50; y += 1)
+    for (float x = c.x - 110; x <= c.x + 110; x += 1) {
+      const auto p = pic.At(x, y);
+      const bool white = p[0] > 0.97f && p[1] > 0.97f && p[2] > 0.97f;
+      if (!white && !Near(p, sky, 0.02f)) ++between;
+    }
+  return between;
+}
+
+TEST_F(RenderCheck, HighQualitySmoothsEdgesAndLowDoesNot) {
+  Picture high, low;
+  nlohmann::json highInfo, lowInfo;
+  Load("materials_high", high, highInfo);
+  Load("materials_low", low, lowInfo);
+  EXPECT_EQ(highInfo["render"]["quality"], "High");
+  EXPECT_EQ(lowInfo["render"]["quality"], "Low");
+  EXPECT_GT(highInfo["render"]["drawCalls"].get<int>(), 5);
+  EXPECT_GT(EdgeBlends(high, highInfo["sky"]), 40);
+  EXPECT_EQ(EdgeBlends(low, lowInfo["sky"]), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ const std::vector<NamedTarget>& AllTargets() {
   static const std::vector<NamedTarget> targets = {
       {"store", &StoreFile}, {"scene", &SceneFile}, {"scenario", &ScenarioText},
       {"decrypt", &Decrypt}, {"picture", &Picture}, {"push", &PushData},
+      {"model", &GltfModel},
   };
   return targets;
 }

@@ -27,6 +27,8 @@ std::string Decrypt(const uint8_t* data, size_t size);
 std::string Picture(const uint8_t* data, size_t size);
 // Push message data handed to the game's messaging component (see PushData.cpp for the layout).
 std::string PushData(const uint8_t* data, size_t size);
+// A glTF model (.glb or .gltf) through the model loader, as a file of an empty content folder.
+std::string GltfModel(const uint8_t* data, size_t size);
 
 struct NamedTarget {
   const char* name;  // the corpus folder under tests/fuzz/corpus/

@@ -1,7 +1,8 @@
 // The settings screen, driven the way a player drives it: the Settings button and
 // the panel's controls are clicked with the mouse or tapped, and each change is
 // stored and heard or seen at once (the mix's volumes, the window's fullscreen
-// flag, the frame-rate readout). Damaged stored values show as clamped defaults.
+// flag, the frame-rate readout, the graphics quality). Damaged stored values show
+// as clamped defaults.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "platform/gui/GuiModule.h"
 #include "platform/media/AudioMix.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/QualitySettings.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -308,11 +310,12 @@ TEST_F(SettingsScreen, ReadableOnEveryScreen) {
     EXPECT_EQ(r.problems, std::vector<std::string>{});
     for (const char* text :
          {"Settings", "Back", "Look sensitivity", "Invert Y", "Master volume", "Music volume",
-          "Effects volume", "Fullscreen", "Frame rate", "100%", "1.0x", "Off"})
+          "Effects volume", "Fullscreen", "Frame rate", "Graphics", "High", "100%", "1.0x", "Off"})
       EXPECT_TRUE(Shows(r, text)) << '"' << text << '"';
     // Every control lies on the screen.
-    for (const char* name : {"SettingsBack", "LookSlider", "InvertButton", "MasterSlider",
-                             "MusicSlider", "EffectsSlider", "FullscreenButton", "FpsButton"}) {
+    for (const char* name :
+         {"SettingsBack", "LookSlider", "InvertButton", "MasterSlider", "MusicSlider",
+          "EffectsSlider", "FullscreenButton", "FpsButton", "GraphicsButton"}) {
       const engine::Rect rc = RectOf(te, name);
       EXPECT_GE(rc.x, 0) << name;
       EXPECT_GE(rc.y, 0) << name;
@@ -320,6 +323,106 @@ TEST_F(SettingsScreen, ReadableOnEveryScreen) {
       EXPECT_LE(rc.y + rc.height, s.h) << name;
     }
   }
+}
+
+// ---- graphics quality ----
+
+using engine::GraphicsQuality;
+using engine::QualitySettings;
+
+struct QualityDefault {
+  const char* name;
+  engine::RuntimePlatform platform;
+  GraphicsQuality expected;
+};
+
+const QualityDefault kQualityDefaults[] = {
+    {"DesktopHigh", engine::RuntimePlatform::Desktop, GraphicsQuality::High},
+    {"PhoneLow", engine::RuntimePlatform::Android, GraphicsQuality::Low},
+};
+
+class GraphicsDefault : public SettingsScreen,
+                        public ::testing::WithParamInterface<QualityDefault> {};
+
+TEST_P(GraphicsDefault, NeverChosenItIsThePlatformsAndTheScreenSaysSo) {
+  const QualityDefault& q = GetParam();
+  // Whatever an earlier engine left behind.
+  QualitySettings::level =
+      q.expected == GraphicsQuality::High ? GraphicsQuality::Low : GraphicsQuality::High;
+  TestEngine te(Config(q.platform));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlayerSettings::kGraphicsQualityKey));
+  EXPECT_EQ(QualitySettings::level, q.expected);
+  EXPECT_EQ(PlayerSettings::GraphicsQuality(), q.expected);
+  Open(te);
+  EXPECT_EQ(TextOf(te, "GraphicsButton Label"),
+            q.expected == GraphicsQuality::High ? "High" : "Low");
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(PlayerSettings::kGraphicsQualityKey));  // only shown
+  EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GraphicsDefault, ::testing::ValuesIn(kQualityDefaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class GraphicsToggle : public SettingsScreen,
+                       public ::testing::WithParamInterface<engine::RuntimePlatform> {};
+
+TEST_P(GraphicsToggle, TheButtonStoresAndAppliesAtOnce) {
+  TestEngine te(Config(GetParam()));
+  Open(te);
+  const GraphicsQuality first = QualitySettings::level;
+  const GraphicsQuality other =
+      first == GraphicsQuality::High ? GraphicsQuality::Low : GraphicsQuality::High;
+  auto name = [](GraphicsQuality q) { return q == GraphicsQuality::High ? "High" : "Low"; };
+  Click(te, "GraphicsButton");
+  EXPECT_EQ(QualitySettings::level, other);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerSettings::kGraphicsQualityKey, -1),
+            other == GraphicsQuality::High ? 1 : 0);
+  EXPECT_EQ(TextOf(te, "GraphicsButton Label"), name(other));
+  Click(te, "GraphicsButton");
+  EXPECT_EQ(QualitySettings::level, first);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerSettings::kGraphicsQualityKey, -1),
+            first == GraphicsQuality::High ? 1 : 0);
+  EXPECT_EQ(TextOf(te, "GraphicsButton Label"), name(first));
+  EXPECT_TRUE(te.log().Errors().empty()) << ::testing::PrintToString(te.log().Errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, GraphicsToggle,
+                         ::testing::Values(engine::RuntimePlatform::Desktop,
+                                           engine::RuntimePlatform::Android),
+                         [](const auto& info) {
+                           return info.param == engine::RuntimePlatform::Android ? "Phone"
+                                                                                 : "Desktop";
+                         });
+
+TEST_F(SettingsScreen, AStoredGraphicsChoiceAppliesWhenTheGameStarts) {
+  const auto data = testing_support::MakeTempDir("graphics-start");
+  struct Step {
+    engine::RuntimePlatform platform;
+    GraphicsQuality stored;
+  };
+  // Against each platform's default.
+  for (const Step step : {Step{engine::RuntimePlatform::Desktop, GraphicsQuality::Low},
+                          Step{engine::RuntimePlatform::Android, GraphicsQuality::High}}) {
+    {
+      engine::EngineConfig c = Config(step.platform);
+      c.dataDir = data;
+      TestEngine first(c);
+      PlayerSettings::SetGraphicsQuality(step.stored);
+      engine::PlayerPrefs::Save();
+    }
+    QualitySettings::level =
+        step.stored == GraphicsQuality::High ? GraphicsQuality::Low : GraphicsQuality::High;
+    engine::EngineConfig c = Config(step.platform);
+    c.dataDir = data;
+    TestEngine te(c);
+    EXPECT_EQ(QualitySettings::level, step.stored);
+  }
+  // A damaged value reads as Low, the cheap choice.
+  engine::EngineConfig c = Config();
+  c.dataDir = data;
+  TestEngine te(c);
+  engine::PlayerPrefs::SetInt(PlayerSettings::kGraphicsQualityKey, 7);
+  EXPECT_EQ(PlayerSettings::GraphicsQuality(), GraphicsQuality::Low);
 }
 
 }  // namespace

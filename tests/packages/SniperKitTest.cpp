@@ -420,19 +420,30 @@ TEST_F(SniperKit, ACharacterDiesOnceWhenItsHitPointsRunOut) {
   EXPECT_EQ(corpses, 1);
 }
 
-TEST_F(SniperKit, GunsDrawTheCrosshairOnlyWhileItIsSwitchedOn) {
+TEST_F(SniperKit, GunsDrawTheCrosshairOnlyWhileItIsSwitchedOnAndTheScopeWhileScoped) {
   MakeRig(true);
-  auto crosshairs = [] {
+  // Pictures drawn by the pass: the sight's plain squares, and the scope's view.
+  auto drawn = [](const std::string& picture) {
     int n = 0;
     for (const engine::GuiCommand& c : engine::gui::LastGuiPass())
-      if (c.kind == engine::GuiCommandKind::Label && c.text == "+") ++n;
+      if (c.kind == engine::GuiCommandKind::Texture && c.texture.find(picture) != std::string::npos)
+        ++n;
     return n;
   };
   te.Frames(1);
-  EXPECT_EQ(crosshairs(), 1);
+  // Four bars and a dot, each over its dark outline.
+  EXPECT_EQ(drawn("solid_white.png"), 10);
+  EXPECT_EQ(drawn("scope_overlay.png"), 0);
+  Gun::scopeOn = true;
+  te.Frames(1);
+  // The scope fills the shorter side; the rest of the screen is black.
+  EXPECT_EQ(drawn("scope_overlay.png"), 1);
+  EXPECT_EQ(drawn("solid_white.png"), 2);
+  Gun::scopeOn = false;
   Gun::showCrosshair = false;
   te.Frames(1);
-  EXPECT_EQ(crosshairs(), 0);
+  EXPECT_EQ(drawn("solid_white.png"), 0);
+  EXPECT_EQ(drawn("scope_overlay.png"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/packages/sniper/Gun.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/gui/GUI.h"
 #include "platform/media/AudioSource.h"
@@ -68,11 +71,70 @@ float Gun::magnification() const {
              : 1.0f;
 }
 
+namespace {
+
+// Pictures of the sight: a plain white square tinted for each bar, and the scope's
+// view (a dark ring and a fine reticle, black outside, clear inside).
+constexpr const char* kSolidPicture = "assets/ui/solid_white.png";
+constexpr const char* kScopePicture = "assets/ui/scope_overlay.png";
+
+void Fill(const Rect& r, const Color& c, const Texture2D& solid) {
+  GUI::color = c;
+  GUI::DrawTexture(r, solid);
+}
+
+}  // namespace
+
 void Gun::OnGUI() {
   if (!showCrosshair) return;
   const float w = static_cast<float>(Screen::width());
   const float h = static_cast<float>(Screen::height());
-  GUI::Label(Rect{w / 2 - 10, h / 2 - 10, 20, 20}, scopeOn ? "(+)" : "+");
+  // Sizes follow the screen's shorter side, so the sight reads the same on a phone
+  // and on a desktop window.
+  const float s = std::min(w, h);
+  Texture2D solid;
+  solid.path = kSolidPicture;
+  const Color keep = GUI::color;
+  if (scopeOn && hudDrawsScope) return;
+  if (scopeOn) {
+    Texture2D scope;
+    scope.path = kScopePicture;
+    const float x = (w - s) / 2, y = (h - s) / 2;
+    GUI::color = Color::white();
+    GUI::DrawTexture(Rect{x, y, s, s}, scope);
+    const Color black(0, 0, 0, 1);
+    if (x > 0) {
+      Fill(Rect{0, 0, std::ceil(x), h}, black, solid);
+      Fill(Rect{std::floor(x + s), 0, w - std::floor(x + s), h}, black, solid);
+    }
+    if (y > 0) {
+      Fill(Rect{0, 0, w, std::ceil(y)}, black, solid);
+      Fill(Rect{0, std::floor(y + s), w, h - std::floor(y + s)}, black, solid);
+    }
+    GUI::color = keep;
+    return;
+  }
+  // Four short bars around a centre dot, white with a dark outline so they read
+  // on a bright sky as on a dark wall.
+  const float cx = std::round(w / 2), cy = std::round(h / 2);
+  const float len = std::round(std::max(6.0f, s * 0.022f));
+  const float thick = std::round(std::max(2.0f, s * 0.004f));
+  const float gap = std::round(std::max(4.0f, s * 0.011f));
+  const float dot = std::round(std::max(2.0f, s * 0.005f));
+  const float edge = std::max(1.0f, std::round(s * 0.0015f));
+  const float ht = thick / 2, hd = dot / 2;
+  const Rect parts[] = {
+      {cx - gap - len, cy - ht, len, thick},  // left
+      {cx + gap, cy - ht, len, thick},        // right
+      {cx - ht, cy - gap - len, thick, len},  // top
+      {cx - ht, cy + gap, thick, len},        // bottom
+      {cx - hd, cy - hd, dot, dot},           // centre
+  };
+  for (const Rect& r : parts)
+    Fill(Rect{r.x - edge, r.y - edge, r.width + 2 * edge, r.height + 2 * edge},
+         Color(0, 0, 0, 0.55f), solid);
+  for (const Rect& r : parts) Fill(r, Color(1, 1, 1, 0.95f), solid);
+  GUI::color = keep;
 }
 
 }  // namespace engine::sniper

@@ -23,6 +23,9 @@ class Gun : public Component {
   static inline bool showCrosshair = true;
   // Whether the scope is on; shared by every gun (the gun handler toggles it).
   static inline bool scopeOn = false;
+  // Set while the level's HUD draws the scope's view itself (under its on-screen
+  // controls); the guns then draw no scope of their own.
+  static inline bool hudDrawsScope = false;
   // Called once for every bolt-action shot, before its bullet flies.
   static inline std::function<void()> onBoltActionShot;
 
