@@ -1,5 +1,8 @@
 #include "dressing/ImpactEffects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "dressing/WeaponShots.h"
 #include "platform/Engine.h"
 #include "platform/media/Camera.h"
@@ -35,8 +38,26 @@ void ImpactEffects::Burst(const char* name, engine::Vector3 at, engine::Vector3 
   engine::Destroy(go, life + 0.1f);
 }
 
+namespace {
+
+engine::Color Mix(engine::Color a, engine::Color b, float t, float alpha) {
+  return engine::Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, alpha);
+}
+
+// Bursts far down the range grow so that they still read as more than a pixel or
+// two; up close they keep their own size.
+float ReadableScale(engine::Vector3 at) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return 1.0f;
+  const float d = (at - cam->transform()->position()).magnitude();
+  return std::clamp(d / 7.0f, 1.0f, 6.0f);
+}
+
+}  // namespace
+
 void ImpactEffects::LateUpdate() {
-  // Appliances that broke since the last frame throw pieces of their colour.
+  // Appliances that broke since the last frame throw pieces of their colour, with
+  // a few lighter chips, a spit of sparks and a puff of dust among them.
   bool broke = false;
   for (engine::fps::BreakableObject* b :
        engine::FindObjectsOfType<engine::fps::BreakableObject>()) {
@@ -56,8 +77,22 @@ void ImpactEffects::LateUpdate() {
     engine::Color color(0.6f, 0.6f, 0.6f, 1.0f);
     if (auto* r = b->GetComponent<engine::MeshRenderer>()) color = r->color;
     engine::Transform* t = b->transform();
-    Burst("Break Pieces", t->position(), engine::Vector3::up(), pieceCount, true, color,
-          0.08f * std::fmax(0.5f, t->lossyScale().y), 3.5f, 1.0f, 1.4f, 70.0f, false);
+    const engine::Vector3 at = t->position();
+    const float k = ReadableScale(at);
+    const float size = 0.12f * std::fmax(0.6f, t->lossyScale().y) * k;
+    const engine::Vector3 up = engine::Vector3::up();
+    Burst("Break Pieces", at, up, pieceCount, true, color, size, 5.0f, 1.0f, 1.5f, 75.0f, false);
+    // Pale chips show the break on a dark appliance; dark ones on a white one.
+    const float lum = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    const engine::Color chips =
+        Mix(color, lum < 0.5f ? engine::Color::white() : engine::Color(0.15f, 0.15f, 0.16f, 1),
+            0.55f, 1.0f);
+    Burst("Break Chips", at, up, pieceCount / 2, true, chips, size * 0.6f, 6.0f, 1.2f, 1.1f, 85.0f,
+          false);
+    Burst("Break Sparks", at, up, sparkCount, false, sparkColor, 0.12f * k, 7.0f, 1.0f, 0.35f,
+          80.0f, true);
+    Burst("Break Dust", at, up, dustCount, false, engine::Color(0.78f, 0.76f, 0.72f, 0.55f),
+          0.55f * k, 1.1f, -0.06f, 0.9f, 70.0f, false);
   }
 
   const int shots = WeaponShotsFired(weapon.get());
@@ -74,14 +109,30 @@ void ImpactEffects::LateUpdate() {
   if (auto* receiver = target->GetComponent<engine::sniper::HitReceiver>())
     if (receiver->ParticleHit) return;
   ++impacts;
+  const float k = ReadableScale(hit.point);
   // Soft ground is what has no surface of its own to show: the terrain, bare colliders.
-  const bool hard = target->GetComponent<engine::MeshRenderer>() != nullptr;
-  if (hard)
-    Burst("Impact Sparks", hit.point, hit.normal, sparkCount, false, sparkColor, 0.06f, 4.0f, 1.0f,
-          0.3f, 35.0f, true);
-  else
-    Burst("Impact Dust", hit.point, hit.normal, dustCount, false, dustColor, 0.2f, 1.2f, -0.05f,
-          0.6f, 40.0f, false);
+  auto* surface = target->GetComponent<engine::MeshRenderer>();
+  if (surface) {
+    // A white-hot flash at the point, fast sparks that fall, slower embers and a
+    // wisp of the surface's own colour.
+    Burst("Impact Flash", hit.point + hit.normal * 0.02f, hit.normal, 1, false,
+          engine::Color(1.0f, 0.9f, 0.7f, 1.0f), 0.45f * k, 0.0f, 0.0f, 0.07f, 0.0f, true);
+    Burst("Impact Sparks", hit.point, hit.normal, sparkCount, false, sparkColor, 0.1f * k, 6.0f,
+          1.2f, 0.3f, 45.0f, true);
+    Burst("Impact Embers", hit.point, hit.normal, sparkCount / 2, false,
+          Mix(sparkColor, engine::Color(1.0f, 0.45f, 0.1f, 1), 0.5f, 1.0f), 0.12f * k, 2.5f, 0.8f,
+          0.5f, 60.0f, true);
+    Burst("Impact Smoke", hit.point, hit.normal, 5, false,
+          Mix(surface->color, engine::Color(0.7f, 0.7f, 0.7f, 1), 0.6f, 0.45f), 0.3f * k, 0.6f,
+          -0.04f, 0.7f, 30.0f, false);
+  } else {
+    // A puff of dust that hangs, and clods of earth thrown up and falling back.
+    Burst("Impact Dust", hit.point + hit.normal * (0.1f * k), hit.normal, dustCount, false,
+          dustColor, 0.3f * k, 1.4f, -0.05f, 0.9f, 40.0f, false);
+    Burst("Impact Clods", hit.point, hit.normal, dustCount / 2 + 2, true,
+          Mix(dustColor, engine::Color(0.2f, 0.16f, 0.1f, 1), 0.5f, 1.0f), 0.08f * k, 3.5f, 1.0f,
+          0.6f, 25.0f, false);
+  }
 }
 
 }  // namespace ironvale

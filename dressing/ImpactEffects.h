@@ -2,7 +2,8 @@
 // What a shot does to the world as the player sees it: where the weapon's shot
 // lands, a burst of sparks on a hard surface (a prop, a wall, an appliance) or
 // of dust on soft ground (the terrain, an unseen ground collider); and when an
-// appliance of the level breaks, a burst of pieces in its own colour. Shots on
+// appliance of the level breaks, a burst of pieces in its own colour. Bursts far
+// down the range are drawn larger so they still read. Shots on
 // objects whose hit receiver spawns its own effect are left to it. The bursts
 // are short-lived objects of their own that nothing in the game looks for.
 #include <vector>
@@ -21,11 +22,11 @@ class ImpactEffects : public engine::Component {
  public:
   engine::Ref<engine::GameObject> weapon;  // carries the WeaponBehavior or Gun
   float range = 300.0f;
-  int sparkCount = 14;
+  int sparkCount = 18;
   engine::Color sparkColor{1.0f, 0.75f, 0.35f, 1.0f};
-  int dustCount = 10;
-  engine::Color dustColor{0.55f, 0.5f, 0.42f, 0.8f};
-  int pieceCount = 24;
+  int dustCount = 12;
+  engine::Color dustColor{0.72f, 0.66f, 0.55f, 0.6f};
+  int pieceCount = 28;
 
   // Set by code: bursts shown so far.
   int impacts = 0;

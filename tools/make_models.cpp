@@ -1023,8 +1023,8 @@ ModelB Rifle() {
   ModelB mb{"Rifle", {}, {}, {}};
   gTile = 0.3f;
   const int gun =
-      mb.Mat(Mt("GunMetal", {0.22f, 0.23f, 0.24f}, 0.45f, 0.45f, "metal", "metal_normal"));
-  const int poly = mb.Mat(Mt("Polymer", {0.09f, 0.09f, 0.08f}, 0.0f, 0.7f, "concrete"));
+      mb.Mat(Mt("GunMetal", {0.16f, 0.15f, 0.14f}, 0.3f, 0.6f, "metal", "metal_normal"));
+  const int poly = mb.Mat(Mt("Polymer", {0.085f, 0.085f, 0.08f}, 0.0f, 0.7f, "concrete"));
   const int root = mb.Add("Rifle", -1, {}, {}, {1, 1, 1}, false);
   const int body = mb.Add("Body", root, {});
   Part& b = mb.P(body, gun);
@@ -1081,10 +1081,11 @@ ModelB SniperRifle() {
   ModelB mb{"SniperRifle", {}, {}, {}};
   gTile = 0.3f;
   const int gun =
-      mb.Mat(Mt("GunMetal", {0.2f, 0.21f, 0.22f}, 0.45f, 0.4f, "metal", "metal_normal"));
+      mb.Mat(Mt("GunMetal", {0.15f, 0.14f, 0.13f}, 0.3f, 0.55f, "metal", "metal_normal"));
   const int stockMat =
-      mb.Mat(Mt("Stock", {0.36f, 0.38f, 0.28f}, 0.0f, 0.7f, "concrete", "concrete_normal"));
-  const int lens = mb.Mat(Mt("Lens", {0.2f, 0.3f, 0.5f}, 0.2f, 0.1f, "screen"));
+      mb.Mat(Mt("Stock", {0.1f, 0.1f, 0.095f}, 0.0f, 0.7f, "concrete", "concrete_normal"));
+  // Coated glass: near black, with a sharp glint of the sky.
+  const int lens = mb.Mat(Mt("Lens", {0.06f, 0.08f, 0.1f}, 0.5f, 0.12f, "screen"));
   const int root = mb.Add("SniperRifle", -1, {}, {}, {1, 1, 1}, false);
   const int body = mb.Add("Body", root, {});
   Part& b = mb.P(body, gun);

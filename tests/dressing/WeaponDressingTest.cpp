@@ -209,12 +209,13 @@ TEST_F(WeaponDressing, AShotLeavesSparksOnASurfaceDustOnBareGroundAndABreakThrow
     float yaw;
     const char* burst;
     bool pieces;
+    const char* beside;  // a second layer of the same burst
   };
   // Target (a surface), the bare collider behind, the fridge's first hit, its break.
-  const Case cases[] = {{0, "Impact Sparks", false},
-                        {180, "Impact Dust", false},
-                        {90, "Impact Sparks", false},
-                        {90, "Break Pieces", true}};
+  const Case cases[] = {{0, "Impact Sparks", false, "Impact Flash"},
+                        {180, "Impact Dust", false, "Impact Clods"},
+                        {90, "Impact Sparks", false, "Impact Smoke"},
+                        {90, "Break Pieces", true, "Break Dust"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.yaw) + " " + c.burst);
     Aim(c.yaw);
@@ -223,11 +224,14 @@ TEST_F(WeaponDressing, AShotLeavesSparksOnASurfaceDustOnBareGroundAndABreakThrow
     ASSERT_NE(ps, nullptr);
     EXPECT_GT(ps->particleCount(), 0);
     EXPECT_EQ(ps->renderMode == engine::ParticleRenderMode::Box, c.pieces);
+    ASSERT_NE(burst(c.beside), nullptr);
+    EXPECT_GT(burst(c.beside)->particleCount(), 0);
     if (c.pieces) {
       EXPECT_EQ(ps->startColor, body->color);
     }
     te.Frames(120, kDt);  // every burst has gone
     EXPECT_EQ(burst(c.burst), nullptr);
+    EXPECT_EQ(burst(c.beside), nullptr);
   }
   EXPECT_EQ(impacts->impacts, 3);
   EXPECT_EQ(impacts->breaks, 1);
