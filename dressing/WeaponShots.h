@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/packages/fps/WeaponBehavior.h"
 #include "platform/packages/sniper/Gun.h"
 
@@ -22,14 +23,7 @@ inline int WeaponShotsFired(const engine::GameObject* weapon) {
 
 // A well-mixed 32-bit hash of an index, for per-shot variation that must not
 // draw from the game's random generator.
-inline uint32_t DressingHash(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
+inline uint32_t DressingHash(uint32_t x) { return engine::IndexHash(x); }
 
 // The hash as a number in [0, 1).
 inline float DressingHash01(uint32_t x) {

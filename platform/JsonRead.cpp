@@ -27,9 +27,8 @@ std::pair<size_t, size_t> LineColumn(std::string_view text, size_t byte) {
   return {line, pos - lineStart + 1};
 }
 
-// Where the container opening past `maxDepth` levels is. Only asked once the parser
-// has stopped there, so the text up to that byte is good JSON and strings are told
-// apart from the rest correctly.
+}  // namespace
+
 size_t DepthExceededAt(std::string_view text, int maxDepth) {
   int depth = 0;
   bool inString = false, escaped = false;
@@ -52,6 +51,8 @@ size_t DepthExceededAt(std::string_view text, int maxDepth) {
   }
   return text.size();
 }
+
+namespace {
 
 // nlohmann shows the bytes of the token it stopped in with control characters as
 // "<U+0001>" and everything else raw; the raw bytes are taken from the text instead,

@@ -40,6 +40,12 @@ struct JsonReadError {
 bool ReadJson(std::string_view text, nlohmann::json& out, JsonReadError& error,
               const JsonReadOptions& options = {});
 
+// Where the container opening past `maxDepth` levels of arrays and objects is, found by
+// scanning brackets outside strings (so meant for text that is good JSON up to there);
+// text.size() when the text nests no deeper. Lets a reader refuse deep text before a
+// parser of its own recurses into it.
+size_t DepthExceededAt(std::string_view text, int maxDepth);
+
 // The value's JSON text, cut to at most `max` bytes ("[[[[1,2..." with "..." in the last
 // three), produced without walking more of the value than that; strings and keys come
 // out JSON-escaped, so the text is printable.

@@ -31,4 +31,16 @@ struct Random {
   static Vector2 insideUnitCircle();
 };
 
+// A well-mixed 32-bit hash of an index: variation that only the eye sees (particle
+// directions, a muzzle flash's turn) comes from it instead of the generator, so
+// drawing leaves every scenario's draws as they were.
+inline uint32_t IndexHash(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352dU;
+  x ^= x >> 15;
+  x *= 0x846ca68bU;
+  x ^= x >> 16;
+  return x;
+}
+
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/JsonRead.h"
 #include "platform/PathSafety.h"
 #include "platform/WholeFile.h"
 #include "platform/media/ImageDecode.h"
@@ -89,30 +90,6 @@ bool IsPictureFile(std::string_view path) {
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
   return EndsWith(lower, ".png") || EndsWith(lower, ".jpg") || EndsWith(lower, ".jpeg") ||
          EndsWith(lower, ".webp") || EndsWith(lower, ".ktx2");
-}
-
-// How deep the JSON's arrays and objects nest, strings skipped.
-int JsonNesting(const unsigned char* p, size_t n) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char c = p[i];
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
 }
 
 // What tinygltf's callbacks share with the loader.
@@ -972,10 +949,9 @@ std::shared_ptr<const ModelData> ParseModel(const unsigned char* data, size_t si
       CheckGlb(data, size, length, jsonSize, binOffset, binSize);
       jsonOffset = 20;
     }
-    const int nesting = JsonNesting(data + jsonOffset, jsonSize);
-    if (nesting > kMaxJsonNesting)
-      Refuse("nests its JSON " + std::to_string(nesting) + " deep, more than the " +
-             std::to_string(kMaxJsonNesting) + " allowed");
+    const std::string_view jsonText(reinterpret_cast<const char*>(data + jsonOffset), jsonSize);
+    if (DepthExceededAt(jsonText, kMaxJsonNesting) < jsonText.size())
+      Refuse("nests its JSON more than the " + std::to_string(kMaxJsonNesting) + " levels allowed");
 
     tinygltf::TinyGLTF loader;
     tinygltf::FsCallbacks fs{&FsFileExists, &FsExpandFilePath, &FsReadWholeFile, &FsWriteWholeFile,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/Transform.h"
 
 namespace engine {
@@ -13,16 +14,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kGravity = 9.81f;
 
-// A well-mixed 32-bit hash: particles vary by their number, never by the game's
-// random generator, so drawing them leaves every scenario as it was.
-unsigned Hash(unsigned x) {
-  x ^= x >> 16;
-  x *= 0x7feb352du;
-  x ^= x >> 15;
-  x *= 0x846ca68bu;
-  x ^= x >> 16;
-  return x;
-}
+// Particles vary by their number through IndexHash, never by the game's random
+// generator, so drawing them leaves every scenario as it was.
+unsigned Hash(unsigned x) { return IndexHash(x); }
 
 // 0..1 from particle `number`'s `channel`-th hash.
 float Unit(unsigned number, unsigned channel) {
