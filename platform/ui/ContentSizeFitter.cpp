@@ -10,6 +10,14 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_generation = 1;
+}  // namespace
+
+ContentSizeFitter::ContentSizeFitter() { ++g_generation; }
+ContentSizeFitter::~ContentSizeFitter() { ++g_generation; }
+uint64_t ContentSizeFitter::Generation() { return g_generation; }
+
 Vector2 ContentSizeFitter::PreferredSize(float wrapWidth) {
   Text* text = gameObject() ? gameObject()->GetComponent<Text>() : nullptr;
   if (!text) return {};

@@ -22,6 +22,12 @@ class ContentSizeFitter : public Component {
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
 
+  ContentSizeFitter();
+  ~ContentSizeFitter() override;
+  // Changes whenever a fitter is made or destroyed, so an element may keep the
+  // one it found until then.
+  static uint64_t Generation();
+
   // Adjusts rt's sizeDelta for a parent rectangle (UI units). Called by the layout.
   void Fit(RectTransform& rt, const Rect& parentRect);
   // The text's preferred size in UI units at that wrap width (0: no wrapping).

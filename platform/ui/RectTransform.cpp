@@ -45,7 +45,11 @@ void RectTransform::Reconcile(const Rect& parentRect) const {
 
 Vector2 RectTransform::anchoredPosition() const {
   const Transform* t = transform();
-  if (t && !IsRootCanvasObject(t)) Reconcile(ui::LocalRect(t->parent()));
+  if (!t || !synced_) return anchored_;
+  // Where the layout left it: nothing to take over, and no rectangle to work out.
+  const Vector3 lp = t->localPosition();
+  if (lp.x == written_.x && lp.y == written_.y && t->parent() == syncedParent_) return anchored_;
+  if (!IsRootCanvasObject(t)) Reconcile(ui::LocalRect(t->parent()));
   return anchored_;
 }
 
@@ -56,20 +60,56 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
   if (go && go->scene() && go->scene()->live()) ui::SyncChain(transform());
 }
 
+namespace {
+uint64_t g_placements = 0;
+}  // namespace
+
+uint64_t RectTransform::PlacementCount() { return g_placements; }
+
+ContentSizeFitter* RectTransform::Fitter() {
+  if (fitterGeneration_ != ContentSizeFitter::Generation()) {
+    fitter_ = gameObject()->GetComponent<ContentSizeFitter>();
+    fitterGeneration_ = ContentSizeFitter::Generation();
+    return fitter_;
+  }
+  // One we hold may be waiting to be destroyed (no longer found); none stays none
+  // until a fitter is made.
+  return fitter_ ? gameObject()->GetComponent<ContentSizeFitter>() : nullptr;
+}
+
 void RectTransform::Sync() {
   Transform* t = transform();
   if (!t || IsRootCanvasObject(t)) return;
-  const Rect parentRect = ui::LocalRect(t->parent());
-  Reconcile(parentRect);
-  // A fitter drives the size first, so the children below are laid out in the new rectangle.
-  if (auto* fitter = gameObject()->GetComponent<ContentSizeFitter>())
-    fitter->Fit(*this, parentRect);
-  const Vector2 want = AnchorReference(parentRect) + anchored_;
+  SyncIn(ui::LocalRect(t->parent()));
+}
+
+bool RectTransform::SyncIn(const Rect& parentRect, bool always) {
+  Transform* t = transform();
+  if (!t) return false;
+  // A fitter drives the size first, so the children below are laid out in the new
+  // rectangle. (The size does not move the element's own pivot.)
+  if (ContentSizeFitter* fitter = Fitter()) fitter->Fit(*this, parentRect);
   const Vector3 lp = t->localPosition();
+  // Nothing to take over (the position is the one last written here) and the same
+  // inputs: the write would give the same bits.
+  if (!always && synced_ && lp.x == written_.x && lp.y == written_.y && written_ == laidPosition_ &&
+      t->parent() == syncedParent_ && parentRect == laidParent_ && anchorMin == laidAnchorMin_ &&
+      anchorMax == laidAnchorMax_ && pivot == laidPivot_ && anchored_ == laidAnchored_)
+    return false;
+  Reconcile(parentRect);
+  const Vector2 want = AnchorReference(parentRect) + anchored_;
   t->SetLocalPosition({want.x, want.y, lp.z});
   written_ = want;
   syncedParent_ = t->parent();
   synced_ = true;
+  laidParent_ = parentRect;
+  laidAnchorMin_ = anchorMin;
+  laidAnchorMax_ = anchorMax;
+  laidPivot_ = pivot;
+  laidAnchored_ = anchored_;
+  laidPosition_ = want;
+  ++g_placements;
+  return true;
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {

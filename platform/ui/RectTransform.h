@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class ContentSizeFitter;
+
 class RectTransform : public Component {
  public:
   Vector2 anchorMin{0.5f, 0.5f};
@@ -34,6 +36,15 @@ class RectTransform : public Component {
   // Writes the Transform's local position from the anchored position (taking over
   // a position code has set since the last time). Called by the UI layout.
   void Sync();
+  // The same in a parent rectangle the caller has worked out (the layout walks down
+  // from the canvas, handing each rectangle to the children). Writes only when
+  // something the placement follows from changed since it last wrote: the parent
+  // rectangle or parent, the anchors, the pivot, the anchored position or a
+  // position code set; true when it wrote. A ContentSizeFitter fits first. With
+  // `always` it writes in any case, as a layout from scratch would.
+  bool SyncIn(const Rect& parentRect, bool always = false);
+  // Placements written by every RectTransform since the program started.
+  static uint64_t PlacementCount();
 
   void Awake() override;
 
@@ -42,6 +53,13 @@ class RectTransform : public Component {
   mutable Vector2 written_;
   mutable const Transform* syncedParent_ = nullptr;  // compared only, never followed
   mutable bool synced_ = false;
+  // What the last placement followed from; the same again writes the same position.
+  Rect laidParent_;
+  Vector2 laidAnchorMin_, laidAnchorMax_, laidPivot_, laidAnchored_, laidPosition_;
+  // The object's fitter, looked up again when fitters come or go.
+  ContentSizeFitter* fitter_ = nullptr;
+  uint64_t fitterGeneration_ = 0;
+  ContentSizeFitter* Fitter();
   void Reconcile(const Rect& parentRect) const;
 };
 

@@ -24,11 +24,7 @@ Vector2 ScreenSizeFor(const Component& c) {
 
 Rect LocalRectIn(const Transform* t, const Canvas* root) {
   if (!t) return {};
-  if (root && t == root->transform()) {
-    const float s = root->scaleFactor();
-    const Vector2 size = ScreenSizeFor(*root) / s;
-    return {-size.x / 2, -size.y / 2, size.x, size.y};
-  }
+  if (root && t == root->transform()) return CanvasRect(*root);
   const Rect p = LocalRectIn(t->parent(), root);
   if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt->RectIn(p);
   const Vector3 lp = t->localPosition();
@@ -38,6 +34,23 @@ Rect LocalRectIn(const Transform* t, const Canvas* root) {
 void SyncTree(Transform* t) {
   if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->Sync();
   for (Transform* c : t->children()) SyncTree(c);
+}
+
+// The rectangle of a child in its own space, from its parent's: a RectTransform's
+// own, else the parent's seen from the child's local position.
+Rect ChildRect(const Transform* child, const RectTransform* rt, const Rect& parentRect) {
+  if (rt) return rt->RectIn(parentRect);
+  const Vector3 lp = child->localPosition();
+  return {parentRect.x - lp.x, parentRect.y - lp.y, parentRect.width, parentRect.height};
+}
+
+// Places everything below t, whose rectangle is `rect`, top-down.
+void SyncBelow(Transform* t, const Rect& rect, bool always) {
+  for (Transform* ch : t->children()) {
+    RectTransform* rt = ch->gameObject()->GetComponent<RectTransform>();
+    if (rt) rt->SyncIn(rect, always);
+    SyncBelow(ch, ChildRect(ch, rt, rect), always);
+  }
 }
 
 void FindRootCanvases(Transform* t, std::vector<Canvas*>& out) {
@@ -54,12 +67,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Walk(Transform* t, Canvas* canvas, float alpha, bool interactable, bool blocks, bool clipped,
-          Rect clip, std::vector<UiElement>& out) {
+void Walk(Transform* t, const Rect& local, Canvas* canvas, float alpha, bool interactable,
+          bool blocks, bool clipped, Rect clip, std::vector<UiElement>& out) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy() || go->destroyPending()) return;
   if (RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
-    const Rect own = GeometryOf(t).rect;
+    const Rect own = GeometryOf(t, local).rect;
     clip = clipped ? Intersect(clip, own) : own;
     clipped = true;
   }
@@ -76,9 +89,10 @@ void Walk(Transform* t, Canvas* canvas, float alpha, bool interactable, bool blo
     }
   }
   if (go->GetComponent<Graphic>() || go->GetComponent<Selectable>())
-    out.push_back({go, canvas, alpha, interactable, blocks, clipped, clip});
+    out.push_back({go, canvas, alpha, interactable, blocks, clipped, clip, local});
   for (Transform* ch : t->children())
-    Walk(ch, canvas, alpha, interactable, blocks, clipped, clip, out);
+    Walk(ch, ChildRect(ch, ch->gameObject()->GetComponent<RectTransform>(), local), canvas, alpha,
+         interactable, blocks, clipped, clip, out);
 }
 
 }  // namespace
@@ -108,17 +122,43 @@ void DriveCanvas(Canvas& canvas) {
   }
 }
 
+Rect CanvasRect(const Canvas& root) {
+  const float s = root.scaleFactor();
+  const Vector2 size = ScreenSizeFor(root) / s;
+  return {-size.x / 2, -size.y / 2, size.x, size.y};
+}
+
 void SyncChain(Transform* t) {
   if (!t) return;
-  if (Canvas* root = RootCanvasOf(t)) DriveCanvas(*root);
+  Canvas* root = RootCanvasOf(t);
+  if (root) DriveCanvas(*root);
   std::vector<Transform*> path;
   for (Transform* p = t; p; p = p->parent()) path.push_back(p);
-  for (auto it = path.rbegin(); it != path.rend(); ++it)
-    if (auto* rt = (*it)->gameObject()->GetComponent<RectTransform>()) rt->Sync();
+  // Down from the top, each rectangle handed to the next: above the canvas they
+  // stand in an empty rectangle, the canvas places itself.
+  Rect rect;
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    Transform* n = *it;
+    if (root && n == root->transform()) {
+      rect = CanvasRect(*root);
+      continue;
+    }
+    RectTransform* rt = n->gameObject()->GetComponent<RectTransform>();
+    if (rt) rt->SyncIn(rect);
+    rect = ChildRect(n, rt, rect);
+  }
 }
 
 void LayoutSubtree(Transform* root) {
-  if (root) SyncTree(root);
+  if (!root) return;
+  Canvas* canvas = RootCanvasOf(root);
+  if (!canvas) {
+    SyncTree(root);
+    return;
+  }
+  if (root != canvas->transform())
+    if (auto* rt = root->gameObject()->GetComponent<RectTransform>()) rt->Sync();
+  SyncBelow(root, LocalRect(root), false);
 }
 
 // The root canvases of the active scene in hierarchy order. Walking the whole tree
@@ -148,17 +188,21 @@ static const std::vector<Canvas*>& RootCanvases(Engine& e) {
   return cache.roots;
 }
 
-void LayoutAll(Engine& e) {
+static void LayoutCanvases(Engine& e, bool always) {
   const std::vector<Canvas*>& roots = RootCanvases(e);
   for (Canvas* c : roots) {
     DriveCanvas(*c);
-    SyncTree(c->transform());
+    SyncBelow(c->transform(), CanvasRect(*c), always);
   }
 }
 
-ScreenGeometry GeometryOf(const Transform* t) {
+void LayoutAll(Engine& e) { LayoutCanvases(e, false); }
+void RelayoutAll(Engine& e) { LayoutCanvases(e, true); }
+
+ScreenGeometry GeometryOf(const Transform* t) { return GeometryOf(t, LocalRect(t)); }
+
+ScreenGeometry GeometryOf(const Transform* t, const Rect& r) {
   ScreenGeometry g;
-  const Rect r = LocalRect(t);
   const Vector3 c[4] = {
       t->TransformPoint({r.xMin(), r.yMin(), 0}), t->TransformPoint({r.xMin(), r.yMax(), 0}),
       t->TransformPoint({r.xMax(), r.yMax(), 0}), t->TransformPoint({r.xMax(), r.yMin(), 0})};
@@ -183,9 +227,12 @@ ScreenGeometry GeometryOf(const Transform* t) {
 }
 
 bool ContainsScreenPoint(const Transform* t, Vector2 p) {
+  return ContainsScreenPoint(t, p, LocalRect(t));
+}
+
+bool ContainsScreenPoint(const Transform* t, Vector2 p, const Rect& r) {
   const Vector3 s = t->lossyScale();
   if (s.x == 0.0f || s.y == 0.0f) return false;
-  const Rect r = LocalRect(t);
   const Vector3 local = t->InverseTransformPoint({p.x, p.y, t->position().z});
   return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
@@ -197,7 +244,8 @@ std::vector<UiElement> CollectElements(Engine& e) {
     return a->sortingOrder < b->sortingOrder;
   });
   std::vector<UiElement> out;
-  for (Canvas* c : roots) Walk(c->transform(), c, 1.0f, true, true, false, Rect(), out);
+  for (Canvas* c : roots)
+    Walk(c->transform(), CanvasRect(*c), c, 1.0f, true, true, false, Rect(), out);
   return out;
 }
 

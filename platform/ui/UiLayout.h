@@ -21,12 +21,21 @@ Canvas* RootCanvasOf(const Transform* t);
 // canvas covers the screen; an object without a RectTransform keeps its parent's
 // rectangle.
 Rect LocalRect(const Transform* t);
+// The rectangle a root canvas covers in its own space: the screen in UI units.
+Rect CanvasRect(const Canvas& root);
 // Places a root canvas: centred on the screen, scaled by its scale factor.
 void DriveCanvas(Canvas& canvas);
 // Brings the canvas and every RectTransform from it down to t up to date.
 void SyncChain(Transform* t);
-// The same for every canvas of the engine's scene (inactive parts included).
+// The same for every canvas of the engine's scene (inactive parts included), in
+// one walk down from each root canvas that hands each rectangle to the children.
+// An element is written only when what it is placed by changed since it was
+// last placed (RectTransform::SyncIn), so a frame in which nothing changed
+// writes nothing.
 void LayoutAll(Engine& e);
+// LayoutAll writing every element whether or not anything changed: what a layout
+// from scratch gives, for checking the other against.
+void RelayoutAll(Engine& e);
 void LayoutSubtree(Transform* root);
 
 struct ScreenGeometry {
@@ -38,6 +47,9 @@ struct ScreenGeometry {
 // Of an element whose chain is up to date.
 ScreenGeometry GeometryOf(const Transform* t);
 bool ContainsScreenPoint(const Transform* t, Vector2 p);
+// The same with the element's LocalRect already worked out.
+ScreenGeometry GeometryOf(const Transform* t, const Rect& local);
+bool ContainsScreenPoint(const Transform* t, Vector2 p, const Rect& local);
 
 struct UiElement {
   GameObject* object = nullptr;
@@ -47,6 +59,7 @@ struct UiElement {
   bool blocksRaycasts = true;
   bool clipped = false;  // under a RectMask2D: drawn and hit only inside `clip`
   Rect clip;             // screen pixels, bottom-left origin
+  Rect local;            // its LocalRect at the time of the walk
 };
 // Active elements of enabled root canvases that draw or catch the pointer,
 // bottom to top.

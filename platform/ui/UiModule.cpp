@@ -34,7 +34,7 @@ GameObject* TopmostIn(const std::vector<ui::UiElement>& elems, Vector2 p) {
   for (auto it = elems.rbegin(); it != elems.rend(); ++it) {
     if (!it->blocksRaycasts || !CatchesPointer(it->object)) continue;
     if (it->clipped && !it->clip.Contains(p)) continue;  // masked away
-    if (ui::ContainsScreenPoint(it->object->transform(), p)) return it->object;
+    if (ui::ContainsScreenPoint(it->object->transform(), p, it->local)) return it->object;
   }
   return nullptr;
 }
@@ -352,7 +352,7 @@ std::vector<UiDrawItem> CollectUiDrawList(Engine& e) {
     for (Graphic* gr : el.object->GetComponents<Graphic>()) {
       if (!gr->isActiveAndEnabled()) continue;
       if (!measured) {
-        g = GeometryOf(el.object->transform());
+        g = GeometryOf(el.object->transform(), el.local);
         measured = true;
       }
       const Vector3 lossy = el.object->transform()->lossyScale();
