@@ -2,7 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
+#include <mutex>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -18,8 +21,9 @@ void ThrowMissingReference(const char* what, bool wasAssigned) {
 }
 
 uint32_t NextComponentTypeId() {
-  static uint32_t next = 0;
-  return next++;
+  // Types may meet their first component on a loading thread too.
+  static std::atomic<uint32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::string DemangledName(const std::type_info& t) {
@@ -30,6 +34,31 @@ std::string DemangledName(const std::type_info& t) {
   if (out.rfind("engine::", 0) == 0) out = out.substr(8);
   return out;
 }
+
+namespace detail {
+
+void CastMemo::Put(uint32_t typeId, int32_t entry) {
+  static std::mutex mutex;
+  // Outgrown tables stay allocated (and reachable): a reader may still hold one.
+  static auto* retired = new std::vector<std::atomic<int32_t>*>;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::atomic<int32_t>* t = table_.load(std::memory_order_relaxed);
+  const uint32_t capacity = t ? static_cast<uint32_t>(t[0].load(std::memory_order_relaxed)) : 0;
+  if (typeId >= capacity) {
+    const uint32_t grown = std::max<uint32_t>(64, std::bit_ceil(typeId + 1));
+    auto* fresh = new std::atomic<int32_t>[grown + 1];
+    fresh[0].store(static_cast<int32_t>(grown), std::memory_order_relaxed);
+    for (uint32_t i = 0; i < grown; ++i)
+      fresh[1 + i].store(i < capacity ? t[1 + i].load(std::memory_order_relaxed) : 0,
+                         std::memory_order_relaxed);
+    if (t) retired->push_back(t);
+    table_.store(fresh, std::memory_order_release);
+    t = fresh;
+  }
+  t[1 + typeId].store(entry, std::memory_order_relaxed);
+}
+
+}  // namespace detail
 
 Component::~Component() = default;
 

@@ -1,8 +1,11 @@
 #pragma once
 // Base class of every component attached to a scene object.
+#include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Object.h"
@@ -125,6 +128,68 @@ class Component : public Object {
   OwnedRoutines routines_;  // kept by the scheduler
   RoutineHandle lastStarted_;
 };
+
+namespace detail {
+// What casting a component of one concrete type to one query type gives: one
+// entry per component type id, learned from a single dynamic_cast the first time
+// that pair meets and kept for the process. Later lookups are one load, with the
+// very results of dynamic_cast (registered or not, interfaces included), since a
+// component's concrete type fixes both the answer and the target's offset.
+class CastMemo {
+ public:
+  // Entry values: 0 not learned yet, kMiss not one, odd: one, at (entry >> 1) bytes.
+  static constexpr int32_t kMiss = 2;
+
+  int32_t Get(uint32_t typeId) const {
+    const std::atomic<int32_t>* t = table_.load(std::memory_order_acquire);
+    if (t && typeId < static_cast<uint32_t>(t[0].load(std::memory_order_relaxed)))
+      return t[1 + typeId].load(std::memory_order_relaxed);
+    return 0;
+  }
+  // Thread-safe; a table outgrown is kept, as another thread may still read it.
+  void Put(uint32_t typeId, int32_t entry);
+
+ private:
+  std::atomic<std::atomic<int32_t>*> table_{nullptr};  // [0] is the capacity
+};
+
+template <class T>
+constinit inline CastMemo castMemo{};
+
+template <class T>
+int32_t LearnCast(Component* c) {
+  int32_t entry = CastMemo::kMiss;
+  if (const T* t = dynamic_cast<const T*>(c)) {
+    const auto offset = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
+    entry = static_cast<int32_t>(offset) * 2 + 1;
+  }
+  castMemo<T>.Put(c->componentType().id, entry);
+  return entry;
+}
+}  // namespace detail
+
+// The component as a T (a component type or any interface it implements), or
+// nullptr: what dynamic_cast<T*> gives, without walking the type tree each time.
+template <class T>
+T* ComponentCast(Component* c) {
+  using U = std::remove_cv_t<T>;
+  if constexpr (std::is_same_v<U, Component>) {
+    return c;
+  } else {
+    int32_t entry = detail::castMemo<U>.Get(c->componentType().id);
+    if (entry == 0) [[unlikely]]
+      entry = detail::LearnCast<U>(c);
+    U* out = nullptr;
+    if (entry & 1) {
+      if constexpr (std::is_base_of_v<Component, U>)
+        out = static_cast<U*>(c);
+      else
+        out = reinterpret_cast<U*>(reinterpret_cast<char*>(c) + (entry >> 1));
+    }
+    assert(out == dynamic_cast<U*>(c));
+    return out;
+  }
+}
 
 }  // namespace engine
 

@@ -1,6 +1,7 @@
 #pragma once
-// Per-C++-type component description: a dense id for the engine's per-type
-// update lists, the name, and which frame callbacks the type overrides.
+// Per-C++-type component description: a dense id (for the engine's per-type
+// update lists and the type queries' cast memo, see ComponentCast), the name, and
+// which frame callbacks the type overrides.
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -18,8 +19,7 @@ constexpr uint8_t CallbackMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
     m |= kFixedUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
-    m |= kLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) m |= kOnGUI;
   return m;
 }

@@ -88,14 +88,31 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
   return nullptr;
 }
 
+namespace {
+template <class F>
+void EachWithTag(const std::string& tag, F&& f) {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return;
+  for (auto& go : e->activeScene().objects())
+    if (go->activeInHierarchy() && !go->destroyPending() && go->tag() == tag) f(go.get());
+}
+}  // namespace
+
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
   std::vector<GameObject*> out;
-  Engine* e = Engine::CurrentOrNull();
-  if (!e) return out;
-  for (auto& go : e->activeScene().objects())
-    if (go->activeInHierarchy() && !go->destroyPending() && go->tag() == tag)
-      out.push_back(go.get());
+  FindGameObjectsWithTag(tag, out);
   return out;
+}
+
+void GameObject::FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) {
+  out.clear();
+  EachWithTag(tag, [&](GameObject* go) { out.push_back(go); });
+}
+
+size_t GameObject::CountGameObjectsWithTag(const std::string& tag) {
+  size_t n = 0;
+  EachWithTag(tag, [&](GameObject*) { ++n; });
+  return n;
 }
 
 }  // namespace engine

@@ -47,17 +47,21 @@ class GameObject : public Object {
   // By registered type name; nullptr (and an error line) when unknown.
   Component* AddComponent(const std::string& typeName);
 
+  // By type: a component type or an interface; components waiting for their
+  // destruction are passed over. See ComponentCast for how the type is tested.
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+      if (!c->destroyPending_)
+        if (T* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+      if (!c->destroyPending_)
+        if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object first, then its children depth-first; inactive ones only when asked.
@@ -85,6 +89,10 @@ class GameObject : public Object {
   static GameObject* Find(const std::string& name);
   static GameObject* FindWithTag(const std::string& tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+  // The same objects written into `out` (cleared first), and their number:
+  // for per-frame callers, which keep one list and so allocate nothing.
+  static void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out);
+  static size_t CountGameObjectsWithTag(const std::string& tag);
 
  private:
   friend class Engine;
@@ -126,7 +134,8 @@ template <class T>
 void GameObject::CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+    if (!c->destroyPending_)
+      if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
   for (Transform* child : transform_->children())
     child->gameObject()->CollectComponentsInChildren(out, includeInactive);
 }
@@ -142,7 +151,8 @@ template <class T, class Pred>
 T* GameObject::FindComponentInChildren(Pred&& pred, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_ && pred(*t)) return t;
+    if (!c->destroyPending_)
+      if (T* t = ComponentCast<T>(c.get()); t && pred(*t)) return t;
   for (Transform* child : transform_->children())
     if (T* t = child->gameObject()->FindComponentInChildren<T>(pred, includeInactive)) return t;
   return nullptr;

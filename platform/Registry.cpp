@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -29,6 +30,18 @@ TypeInfo& Registry::NewType(const std::string& name, std::type_index t, bool com
   slot->isComponent = component;
   byCpp_[t] = slot.get();
   return *slot;
+}
+
+void Registry::BaseNotRegistered(const std::string& name, const std::type_info& base) {
+  // Going on would give the type none of its base's fields or operations, which shows
+  // only much later as values a scene file cannot set: stop with both names instead.
+  const std::string line = "registry: component \"" + name + "\" is registered before its base " +
+                           DemangledName(base) +
+                           ", which is not registered as a component; register the base first";
+  log::Error(line);
+  if (!log::Echo()) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  std::abort();
 }
 
 void Registry::AddEnum(std::type_index t, EnumInfo info) { enums_[t] = std::move(info); }
@@ -113,15 +126,23 @@ const TypeInfo* FindRecordInfo(std::type_index t) {
 
 std::string JsonKind(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a bool";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "a value";
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "a value";
   }
 }
 
@@ -165,7 +186,9 @@ Json FieldTraits<Quaternion>::ToJson(const Quaternion& v) {
 void FieldTraits<Color>::FromJson(const Json& j, Color& v, FieldContext*) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
-    auto hex = [&](size_t at) { return std::strtol(s.substr(at, 2).c_str(), nullptr, 16) / 255.0f; };
+    auto hex = [&](size_t at) {
+      return std::strtol(s.substr(at, 2).c_str(), nullptr, 16) / 255.0f;
+    };
     bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
               s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
     if (!ok) ThrowFieldError("a colour [r, g, b, a] or \"#RRGGBB\"", j);
@@ -212,11 +235,16 @@ void RecordRemap(const TypeInfo& info, void* record, const RefRemap& m) {
 
 const char* ArgKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::String: return "a string";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Bool:
+      return "a bool";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::String:
+      return "a string";
   }
   return "?";
 }
@@ -227,8 +255,10 @@ OpArg ParseOpArg(ArgKind kind, const std::string& text) {
                      log::Quoted(text) + "\"");
   };
   switch (kind) {
-    case ArgKind::None: return std::monostate{};
-    case ArgKind::String: return text;
+    case ArgKind::None:
+      return std::monostate{};
+    case ArgKind::String:
+      return text;
     case ArgKind::Bool:
       if (text == "true" || text == "1") return true;
       if (text == "false" || text == "0") return false;

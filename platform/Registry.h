@@ -390,9 +390,9 @@ void RecordFromJson(const TypeInfo& info, const Json& j, void* record, FieldCont
 Json RecordToJson(const TypeInfo& info, const void* record);
 void RecordRemap(const TypeInfo& info, void* record, const RefRemap& m);
 template <class T>
-struct FieldTraits<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<AssetRef, T> &&
-                                       !std::is_base_of_v<Object, T> &&
-                                       !IsTemplateField<T>::value>> {
+struct FieldTraits<T,
+                   std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<AssetRef, T> &&
+                                    !std::is_base_of_v<Object, T> && !IsTemplateField<T>::value>> {
   static const TypeInfo& Info() {
     const TypeInfo* info = FindRecordInfo(typeid(T));
     if (!info) throw FieldError("record type " + DemangledName(typeid(T)) + " is not registered");
@@ -436,7 +436,8 @@ constexpr ArgKind KindOf() {
   else if constexpr (std::is_same_v<D, std::string>)
     return ArgKind::String;
   else
-    static_assert(sizeof(A) == 0, "bound operations take no argument, or one bool, int, float or string");
+    static_assert(sizeof(A) == 0,
+                  "bound operations take no argument, or one bool, int, float or string");
 }
 template <class A>
 std::decay_t<A> ArgAs(const OpArg& a) {
@@ -554,14 +555,19 @@ class Registry {
  public:
   static Registry& Get();
 
+  // With a Base, that base must be registered already: its fields and operations
+  // are the type's too, and registering out of order stops the program at once.
   template <class T, class Base = void>
-  TypeBuilder<T> Component(const std::string& name,
-                           void (*reflect)(TypeBuilder<T>&) = nullptr) {
-    TypeInfo& info = NewType(name, typeid(T), true);
+  TypeBuilder<T> Component(const std::string& name, void (*reflect)(TypeBuilder<T>&) = nullptr) {
+    const TypeInfo* base = nullptr;
     if constexpr (!std::is_void_v<Base>) {
-      static_assert(std::is_base_of_v<Base, T>);
-      info.base = FindType(typeid(Base));
+      static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>,
+                    "the base is a base class of the component");
+      base = FindType(typeid(Base));
+      if (!base || !base->isComponent) BaseNotRegistered(name, typeid(Base));
     }
+    TypeInfo& info = NewType(name, typeid(T), true);
+    info.base = base;
     ComponentType& ct = MutableComponentTypeOf<T>();
     ct.name = name;
     ct.info = &info;
@@ -633,6 +639,7 @@ class Registry {
     fn(detail::TextAs<A>(args[I])...);
   }
   TypeInfo& NewType(const std::string& name, std::type_index t, bool component);
+  [[noreturn]] static void BaseNotRegistered(const std::string& name, const std::type_info& base);
   void AddEnum(std::type_index t, EnumInfo info);
 
   std::map<std::string, std::unique_ptr<TypeInfo>> types_;
