@@ -1,12 +1,13 @@
-// Routines and delayed calls through the scheduler against raw resumes and bare
-// std::function loops. The sized benchmarks time the scheduler's own step of a
-// frame (the clock advanced as the engine does, then the due work run), so the
-// rest of the engine's frame does not hide in the ratio at small counts; one
+// Routines and delayed calls through the scheduler against raw resumes and plain
+// queues of std::function doing the same job (bare loops kept for reference). The sized benchmarks
+// time the scheduler's own step of a frame (the clock advanced as the engine does, then the due
+// work run), so the rest of the engine's frame does not hide in the ratio at small counts; one
 // whole-frame benchmark stays for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -114,28 +115,54 @@ struct Calls {
   }
 };
 
-// Each iteration schedules n calls (not timed) and times the step that fires
-// them. Timed by hand around the step: two clock reads per iteration, which
-// the bare loop below does not carry.
-void FireCalls(benchmark::State& state, float timeScale) {
+constexpr double kFrame = 1.0 / 60.0;
+
+// Each iteration schedules n calls with one delay (not timed) and times the
+// step that fires them. Timed by hand around the step: the baseline below is
+// timed the same way, so both carry the two clock reads (BM_ClockPair).
+void BM_FireCalls(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Calls c;
-  c.e->time().timeScale = timeScale;
   for (auto _ : state) {
     for (int i = 0; i < n; ++i) c.host->InvokeFunction([] { ++g_sink; }, 0.001f);
     const auto t0 = std::chrono::steady_clock::now();
-    SchedulerStep(*c.e, 1.0 / 60.0);
+    SchedulerStep(*c.e, kFrame);
     const auto t1 = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-void BM_FireCalls(benchmark::State& s) { FireCalls(s, 1.0f); }
-void BM_FireCallsHalfSpeed(benchmark::State& s) { FireCalls(s, 0.5f); }
 BENCHMARK(BM_FireCalls)->Arg(100)->Arg(kCount)->Arg(100000)->UseManualTime();
-BENCHMARK(BM_FireCallsHalfSpeed)->Arg(kCount)->UseManualTime();
 
-// The floor: one small std::function each from a dense array, called in turn.
+// The same job done plainly: std::function callables with their due times in a
+// FIFO (one delay, so due times arrive in order, as on the engine's path), the
+// due ones popped and called after the clock advanced a frame.
+struct FifoCall {
+  double due;
+  std::function<void()> fn;
+};
+void BM_FifoFunctions(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::deque<FifoCall> fifo;
+  double now = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) fifo.push_back(FifoCall{now + 0.001, [] { ++g_sink; }});
+    const auto t0 = std::chrono::steady_clock::now();
+    now += kFrame;
+    while (!fifo.empty() && fifo.front().due <= now) {
+      fifo.front().fn();
+      fifo.pop_front();
+    }
+    benchmark::ClobberMemory();
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FifoFunctions)->Arg(100)->Arg(kCount)->Arg(100000)->UseManualTime();
+
+// For reference, the floor with no queue at all: one small std::function each
+// from a dense array, called in turn.
 void BM_BareFunctions(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<std::function<void()>> fns(static_cast<size_t>(n), [] { ++g_sink; });
@@ -147,7 +174,7 @@ void BM_BareFunctions(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFunctions)->Arg(100)->Arg(kCount)->Arg(100000);
 
-// What the hand timing of FireCalls costs per iteration.
+// What the hand timing costs per iteration.
 void BM_ClockPair(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -157,6 +184,37 @@ void BM_ClockPair(benchmark::State& state) {
 }
 BENCHMARK(BM_ClockPair);
 
+// The time scale's cost: 10,000 calls with delays spread over 10 frames of
+// scaled time, stepped until all have fired, at time scale 1 and 0.5 (where the
+// same calls come due over twice as many frames). Reported per fired call
+// (ns_per_fired_call). Delays cycle through ten values, so a tenth goes in order
+// and the rest to the heap: both paths, and the steps in between, are paid.
+void FireSpread(benchmark::State& state, float timeScale) {
+  constexpr int kSpread = 10;
+  Calls c;
+  c.e->time().timeScale = timeScale;
+  int64_t fired = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const int before = g_sink;
+    for (int i = 0; i < kCount; ++i)
+      c.host->InvokeFunction([] { ++g_sink; }, static_cast<float>(kFrame * (i % kSpread + 0.5)));
+    const auto t0 = std::chrono::steady_clock::now();
+    while (c.e->scheduler().PendingCalls() > 0) SchedulerStep(*c.e, kFrame);
+    const auto t1 = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(s);
+    seconds += s;
+    fired += g_sink - before;
+  }
+  state.counters["ns_per_fired_call"] = fired ? seconds * 1e9 / static_cast<double>(fired) : 0;
+  state.SetItemsProcessed(fired);
+}
+void BM_FireSpreadCalls(benchmark::State& s) { FireSpread(s, 1.0f); }
+void BM_FireSpreadCallsHalfSpeed(benchmark::State& s) { FireSpread(s, 0.5f); }
+BENCHMARK(BM_FireSpreadCalls)->UseManualTime();
+BENCHMARK(BM_FireSpreadCallsHalfSpeed)->UseManualTime();
+
 // Scheduling one call; the pending calls are fired (untimed) every 10,000.
 void BM_ScheduleCall(benchmark::State& state) {
   Calls c;
@@ -165,7 +223,7 @@ void BM_ScheduleCall(benchmark::State& state) {
     c.host->InvokeFunction([] { ++g_sink; }, 0.001f);
     if (++n == kCount) {
       state.PauseTiming();
-      c.e->Frame(1.0 / 60.0);
+      c.e->Frame(kFrame);
       n = 0;
       state.ResumeTiming();
     }
@@ -173,9 +231,27 @@ void BM_ScheduleCall(benchmark::State& state) {
 }
 BENCHMARK(BM_ScheduleCall);
 
-// The floor for scheduling: a std::function made and pushed with its due time
-// and sequence number onto a binary heap (seven distinct due times, so pushes
-// do sift).
+// The same job done plainly: a std::function made and pushed with its due time
+// (one delay, in order) onto a FIFO, emptied (untimed) every 10,000.
+void BM_FifoFunctionPush(benchmark::State& state) {
+  std::deque<FifoCall> fifo;
+  int n = 0;
+  double now = 0;
+  for (auto _ : state) {
+    fifo.push_back(FifoCall{now + 0.001, [] { ++g_sink; }});
+    if (++n == kCount) {
+      state.PauseTiming();
+      fifo.clear();
+      now += kFrame;
+      n = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_FifoFunctionPush);
+
+// For reference: a push onto a binary heap with seven distinct due times, so
+// pushes sift (the engine's same-delay path never does).
 struct BareEntry {
   double due;
   uint64_t seq;
@@ -208,15 +284,16 @@ IV_RATIO("2. the 10,000 in a whole engine frame vs raw resume() loop", "BM_Routi
          "BM_RawResume/10000", 1.5);
 IV_RATIO("2. 10,000 routines parked in 1 s waits vs resuming them all", "BM_RoutinesParked",
          "BM_RoutinesNextFrame/10000", 0.05);
-IV_RATIO("3. firing 100 due calls vs bare std::function loop", "BM_FireCalls/100/manual_time",
-         "BM_BareFunctions/100", 1.5);
-IV_RATIO("3. firing 10,000 due calls vs bare std::function loop", "BM_FireCalls/10000/manual_time",
-         "BM_BareFunctions/10000", 1.5);
-IV_RATIO("3. firing 100,000 due calls vs bare std::function loop",
-         "BM_FireCalls/100000/manual_time", "BM_BareFunctions/100000", 1.5);
-IV_RATIO("3. scheduling a call vs std::function + heap push", "BM_ScheduleCall",
-         "BM_BareFunctionAndHeapPush", 2.0);
-IV_RATIO("3. firing at time scale 0.5 vs time scale 1", "BM_FireCallsHalfSpeed/10000/manual_time",
-         "BM_FireCalls/10000/manual_time", 1.1);
+IV_RATIO("3. firing 100 due calls vs a plain FIFO of std::function", "BM_FireCalls/100/manual_time",
+         "BM_FifoFunctions/100/manual_time", 1.5);
+IV_RATIO("3. firing 10,000 due calls vs a plain FIFO of std::function",
+         "BM_FireCalls/10000/manual_time", "BM_FifoFunctions/10000/manual_time", 1.5);
+IV_RATIO("3. firing 100,000 due calls vs a plain FIFO of std::function",
+         "BM_FireCalls/100000/manual_time", "BM_FifoFunctions/100000/manual_time", 1.5);
+IV_RATIO("3. scheduling a call vs a plain FIFO push of std::function", "BM_ScheduleCall",
+         "BM_FifoFunctionPush", 2.0);
+// Both fire the same 10,000 calls an iteration, so their times compare per fired call.
+IV_RATIO("3. time scale 0.5 vs 1, per fired call (due over 10/20 frames)",
+         "BM_FireSpreadCallsHalfSpeed/manual_time", "BM_FireSpreadCalls/manual_time", 1.1);
 
 }  // namespace

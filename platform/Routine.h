@@ -20,6 +20,8 @@ namespace engine {
 class Scheduler;
 class FrameWaitQueue;
 struct Life;
+// The queue of routines no scheduler started (resumed by hand): it keeps nothing.
+FrameWaitQueue* NoFrameQueue();
 
 // Identifies a started routine; stays valid (and reads as not running) after it ends.
 struct RoutineHandle {
@@ -39,29 +41,35 @@ struct OwnedRoutines {
 
 class Routine {
  public:
-  // What a resume checks sits in the promise, beside the frame's resume pointer,
-  // so resuming a queued routine reads nothing but its own frame.
+  // What the scheduler keeps of a started routine sits in the promise, beside
+  // the frame's resume pointer. Resuming a queued routine reads nothing else.
   struct promise_type {
     enum : uint8_t {
-      kRunning = 1,  // inside resume(): stopping it only marks it
+      kRunning = 1,  // resumed by Start (possibly inside another resume): stopping only marks it
       kStopped = 2,  // stopped while running: its frame goes when the resume returns
       kFailed = 4,   // `error` holds what it threw
-      kQueued = 8,   // its handle sits in a next-frame queue at `queueIndex`
-      kParity = 16,  // which of the two next-frame queues (see FrameWaitQueue)
     };
-    FrameWaitQueue* scheduler = nullptr;  // the one that started it; its waits queue there
-    const Life* life = nullptr;           // the owner's liveness; null without an owner
-    uint64_t seq = 0;                     // sequence number of its next-frame wait
+    FrameWaitQueue* scheduler = NoFrameQueue();  // the one that started it; its waits queue there
+    const Life* life = nullptr;                  // the owner's liveness (checked in debug builds)
     uint32_t slot = UINT32_MAX;
     uint32_t gen = 0;
-    uint32_t queueIndex = 0;
+    // Where its last next-frame wait went; checked against the queue's entry, so
+    // it needs no clearing once the wait is over.
+    uint32_t queueIndex = UINT32_MAX;
     uint8_t flags = 0;
     std::exception_ptr error;
     Routine get_return_object() {
       return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    // Finishing (or failing) tells the scheduler, so that a resume needs no
+    // check of its own unless something happened.
+    struct Final {
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(std::coroutine_handle<promise_type> h) const noexcept;
+      void await_resume() const noexcept {}
+    };
+    Final final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() {
       error = std::current_exception();
@@ -94,27 +102,55 @@ class Routine {
 
 using RoutinePromiseHandle = std::coroutine_handle<Routine::promise_type>;
 
-// The scheduler's next-frame waits: one dense array of handles, filled inline by
-// the wait itself. Two arrays take turns: the one being run and the one filling
-// for the next frame; a queued promise knows its array (by parity) and index, so
-// a routine stopped while queued leaves an empty entry and its frame goes at once.
+// The scheduler's next-frame waits: a dense array of bare handles, written
+// inline by the wait itself (the handle and its index, nothing else). Two arrays
+// take turns: at the start of a frame the filling one becomes the run of this
+// frame. A routine stopped while queued empties its entry and its frame goes at
+// once; other queued work knows how many frame waits came before it, so the run
+// keeps scheduling order without a sequence number per wait.
 class FrameWaitQueue {
  public:
   void WaitFrame(RoutinePromiseHandle h) {
-    Routine::promise_type& p = h.promise();
-    p.seq = seq_++;
-    p.queueIndex = static_cast<uint32_t>(frameWaits_.size());
-    // Waits come from a running routine, whose resume cleared the queue bits.
-    p.flags |= static_cast<uint8_t>(Routine::promise_type::kQueued | parity_);
-    frameWaits_.push_back(h);
+    const uint32_t n = waitCount_;
+    if (n < waitCap_) [[likely]] {
+      waits_[n] = h;
+      waitCount_ = n + 1;
+      h.promise().queueIndex = n;
+    } else {
+      WaitFrameGrowing(h);
+    }
+  }
+  // Something a resume must look at happened: a routine finished, failed or was
+  // stopped while it ran, or the scene went. The pass's run of frame waits ends
+  // at passEnd_, so this also stops it right after the resume.
+  void Attend() {
+    attention_ = true;
+    passEnd_ = 0;
   }
 
  protected:
-  uint64_t seq_ = 0;
-  uint8_t parity_ = 0;  // 0 or kParity: the parity of frameWaits_
-  std::vector<RoutinePromiseHandle> frameWaits_;
-  std::vector<RoutinePromiseHandle> frameRun_;  // the waits this pass runs
+  [[gnu::noinline]] void WaitFrameGrowing(RoutinePromiseHandle h);
+  RoutinePromiseHandle* waits_ = nullptr;
+  uint32_t waitCount_ = 0;
+  uint32_t waitCap_ = 0;
+  bool attention_ = false;
+  uintptr_t passEnd_ = 0;                // the address the pass's run of frame waits ends at
+  RoutinePromiseHandle* run_ = nullptr;  // this frame's run
+  uint32_t runCount_ = 0;
+  uint32_t runCap_ = 0;
+  std::vector<RoutinePromiseHandle> stores_[2];  // the storage behind waits_ and run_
+  uint8_t fillStore_ = 0;                        // which one is behind waits_
 };
+
+inline void Routine::promise_type::Final::await_suspend(
+    std::coroutine_handle<promise_type> h) const noexcept {
+  h.promise().scheduler->Attend();
+}
+
+inline FrameWaitQueue* NoFrameQueue() {
+  static FrameWaitQueue none;
+  return &none;
+}
 
 // Waits. Each is due in the next frame at the earliest.
 struct WaitForSeconds {
@@ -135,14 +171,8 @@ struct WaitForSecondsRealtime {
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(RoutinePromiseHandle h) const {
-    if (FrameWaitQueue* q = h.promise().scheduler) [[likely]]
-      q->WaitFrame(h);
-    else
-      WaitFrameOfCurrent(h);
-  }
+  void await_suspend(RoutinePromiseHandle h) const { h.promise().scheduler->WaitFrame(h); }
   void await_resume() const noexcept {}
-  static void WaitFrameOfCurrent(RoutinePromiseHandle h);  // one resumed by hand, not started
 };
 
 // Resumes in the first frame (from the next one on) in which the condition holds;

@@ -12,11 +12,22 @@ namespace engine {
 
 using Promise = Routine::promise_type;
 
+void FrameWaitQueue::WaitFrameGrowing(RoutinePromiseHandle h) {
+  // A routine resumed by hand has no queue: no pass may resume it, and whoever
+  // resumed it keeps its frame.
+  if (this == NoFrameQueue()) return;
+  std::vector<RoutinePromiseHandle>& store = stores_[fillStore_];
+  store.resize(std::max<size_t>(64, store.size() * 2));
+  waits_ = store.data();
+  waitCap_ = static_cast<uint32_t>(store.size());
+  WaitFrame(h);
+}
+
 Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Push(Timed& timed, const Key& k) {
-  if (timed.head == timed.fifo.size() || timed.fifo.back().due <= k.due) {
-    timed.fifo.push_back(k);
+  if (timed.InOrder(k.due)) {
+    FifoTail(timed).emplace_back(k);
     return;
   }
   timed.heap.push_back(k);
@@ -25,33 +36,45 @@ void Scheduler::Push(Timed& timed, const Key& k) {
 
 // ---- delayed calls ----
 
+Scheduler::HeldCall& Scheduler::HeldAt(uint32_t id) {
+  std::unique_ptr<HeldCall[]>& block = heldBlocks_[id >> kCallBlockBits];
+  if (!block) block = std::make_unique<HeldCall[]>(kCallBlock);
+  return block[id & (kCallBlock - 1)];
+}
+
+uint32_t Scheduler::NewCallId() {
+  if (!freeCalls_.empty()) [[likely]] {
+    const uint32_t id = freeCalls_.back();
+    freeCalls_.pop_back();
+    return id;
+  }
+  const uint32_t id = callCount_++;
+  if (id >= callGens_.size()) {
+    const size_t n = callGens_.size() + kCallBlock;
+    callGens_.resize(n);
+    callFlags_.resize(n);
+    callOwners_.resize(n);
+    callExtras_.resize(n);
+    heldBlocks_.resize(n >> kCallBlockBits);
+  }
+  return id;
+}
+
 void Scheduler::ScheduleCall(Component* owner, CallFn&& fn, const std::string& name, double delay,
                              double repeat) {
-  uint32_t id;
-  if (!freeCalls_.empty()) {
-    id = freeCalls_.back();
-    freeCalls_.pop_back();
-  } else {
-    id = callCount_++;
-    if ((id >> kCallBlockBits) >= callBlocks_.size()) {
-      callBlocks_.push_back(std::make_unique<Call[]>(kCallBlock));
-      callOwners_.resize(callBlocks_.size() * kCallBlock);
-      callExtras_.resize(callBlocks_.size() * kCallBlock);
-    }
-  }
-  Call& c = CallAt(id);
-  c.fn = std::move(fn);
+  const uint32_t id = NewCallId();
+  const uint32_t gen = ++callGens_[id];  // odd: pending
   CallOwner& o = callOwners_[id];
   if (o.owner != owner) o.owner = owner;
+  const Life* life = nullptr;
   if (!owner) {
     if (o.life) o.life.reset();
-    c.life = nullptr;
   } else {
-    const std::shared_ptr<Life>& life = owner->life();
-    if (o.life != life) o.life = life;
-    c.life = life.get();
+    const std::shared_ptr<Life>& l = owner->life();
+    if (o.life != l) o.life = l;
+    life = l.get();
   }
-  uint8_t flags = kLive;
+  uint8_t flags = 0;
   if (repeat >= 0 || !name.empty()) [[unlikely]] {
     CallExtra& x = callExtras_[id];
     x.repeat = repeat;
@@ -61,46 +84,70 @@ void Scheduler::ScheduleCall(Component* owner, CallFn&& fn, const std::string& n
       flags |= kNamed;
     }
   }
-  c.flags = flags;
   ++liveCalls_;
-  Push(scaled_, MakeKey(time_.time + std::max(0.0, delay), id, c.gen));
+  const Key k = MakeKey(time_.time + std::max(0.0, delay), id, gen);
+  if (!(flags & kRepeating) && scaled_.InOrder(k.due)) [[likely]] {
+    callFlags_[id] = flags;
+    FifoTail(scaled_).emplace_back(std::move(fn), life, k);
+    return;
+  }
+  HeldCall& c = HeldAt(id);
+  c.fn = std::move(fn);
+  c.life = life;
+  callFlags_[id] = flags | kHeld;
+  Push(scaled_, k);
 }
 
 const std::string& Scheduler::CallName(uint32_t id) const {
-  static const std::string kNone;
-  return (CallAt(id).flags & kNamed) ? callExtras_[id].name : kNone;
+  static const std::string kNoName;
+  return (callFlags_[id] & kNamed) ? callExtras_[id].name : kNoName;
 }
 
 void Scheduler::FreeCall(uint32_t id) {
-  Call& c = CallAt(id);
-  if (!(c.flags & kLive)) return;
-  c.flags &= ~kLive;
-  ++c.gen;  // every key still queued for this slot is now stale
+  if (!Live(callGens_[id])) return;
+  ++callGens_[id];  // every entry still queued for this id is now stale
   --liveCalls_;
-  if (!(c.flags & kRunning)) ReleaseCallSlot(id);  // a running call is released when it returns
+  const uint8_t flags = callFlags_[id];
+  if (flags & kRunning) return;  // a running held call is released when it returns
+  if (flags & kHeld) HeldAt(id).fn.Reset();
+  ReleaseCallId(id);
 }
 
-[[gnu::always_inline]] inline void Scheduler::ReleaseCallSlot(uint32_t id) {
-  Call& c = CallAt(id);
-  c.fn.Reset();
-  if (c.flags & kNamed) [[unlikely]]
+void Scheduler::ReleaseCallId(uint32_t id) {
+  uint8_t& flags = callFlags_[id];
+  if (flags & kNamed) [[unlikely]]
     callExtras_[id].name.clear();
-  c.flags = 0;
-  freeCalls_.push_back(id);
+  flags = 0;
+  if (callGens_[id] < kRetireGen) [[likely]]
+    freeCalls_.push_back(id);
+}
+
+void Scheduler::SweepCancelledInPlace() {
+  // A cancelled call's captures go now, not when its entry comes due.
+  for (Timed* t : {&scaled_, &unscaled_}) {
+    for (size_t i = t->head; i < t->fifo.size(); ++i) {
+      Entry& e = t->fifo[i];
+      if (e.fn && callGens_[e.id] != e.gen) e.fn.Reset();
+    }
+    for (Entry& e : t->pending)
+      if (e.fn && callGens_[e.id] != e.gen) e.fn.Reset();
+  }
 }
 
 void Scheduler::CancelCalls(const Component* owner, const std::string* name) {
+  bool inPlace = false;
   for (uint32_t id = 0; id < callCount_; ++id) {
-    if ((CallAt(id).flags & kLive) && callOwners_[id].owner == owner &&
-        (!name || CallName(id) == *name))
+    if (Live(callGens_[id]) && callOwners_[id].owner == owner && (!name || CallName(id) == *name)) {
+      if (!(callFlags_[id] & kHeld)) inPlace = true;
       FreeCall(id);
+    }
   }
+  if (inPlace) SweepCancelledInPlace();
 }
 
 bool Scheduler::HasCall(const Component* owner, const std::string& name) const {
   for (uint32_t id = 0; id < callCount_; ++id) {
-    if ((CallAt(id).flags & kLive) && callOwners_[id].owner == owner && CallName(id) == name)
-      return true;
+    if (Live(callGens_[id]) && callOwners_[id].owner == owner && CallName(id) == name) return true;
   }
   return false;
 }
@@ -116,43 +163,69 @@ void Scheduler::ReportCallError(uint32_t id, const char* what) {
     ReportComponentError(owner, "Invoke(" + name + ")", what);
 }
 
-void Scheduler::ExecuteCall(const Key& k) {
-  assert(k.id < callCount_);
-  Call& c = CallAt(k.id);
-  // Every end of a call bumps its generation: a matching key is a live call.
-  if (c.gen != k.gen) return;
-  if (c.life && !c.life->alive) [[unlikely]] {
-    FreeCall(k.id);
+void Scheduler::FireInPlace(Entry& e) {
+  const uint32_t id = e.id;
+  uint32_t& gen = callGens_[id];
+  if (gen != e.gen) [[unlikely]] {  // cancelled
+    e.fn.Reset();
     return;
   }
-  const uint8_t flags = c.flags;
-  if (!(flags & kRepeating)) [[likely]] {
-    // Done as far as everyone else is concerned; the slot waits for the call.
-    ++c.gen;
-    --liveCalls_;
-    c.flags = static_cast<uint8_t>((flags & ~kLive) | kRunning);
-  } else {
-    c.flags = flags | kRunning;
+  if (e.life && !e.life->alive) [[unlikely]] {
+    FreeCall(id);
+    e.fn.Reset();
+    return;
   }
-  // In place: blocks never move, and the slot is not reused while it runs.
+  // Done as far as everyone else is concerned; the id waits for the call, which
+  // runs in place (nothing moves the fifo during a pass).
+  gen = e.gen + 1;
+  --liveCalls_;
+  runningCall_ = id;
+  try {
+    e.fn();
+  } catch (const std::exception& ex) {
+    ReportCallError(id, ex.what());
+  } catch (...) {
+    ReportCallError(id, "unknown error");
+  }
+  runningCall_ = UINT32_MAX;
+  e.fn.Reset();
+  ReleaseCallId(id);
+}
+
+void Scheduler::ExecuteHeld(uint32_t id, uint32_t gen, double due) {
+  assert(id < callCount_);
+  if (callGens_[id] != gen) return;
+  HeldCall& c = HeldAt(id);
+  if (c.life && !c.life->alive) [[unlikely]] {
+    FreeCall(id);
+    return;
+  }
+  const uint8_t flags = callFlags_[id];
+  const bool repeating = flags & kRepeating;
+  if (!repeating) {
+    callGens_[id] = gen + 1;
+    --liveCalls_;
+  }
+  callFlags_[id] = flags | kRunning;
+  // In place: blocks never move, and the id is not reused while it runs.
   try {
     c.fn();
   } catch (const std::exception& ex) {
-    ReportCallError(k.id, ex.what());
+    ReportCallError(id, ex.what());
   } catch (...) {
-    ReportCallError(k.id, "unknown error");
+    ReportCallError(id, "unknown error");
   }
-  const uint8_t after = c.flags & ~kRunning;
-  c.flags = after;
-  if (!(after & kLive)) [[likely]] {  // a one-shot, or cancelled while it ran
-    ReleaseCallSlot(k.id);
+  callFlags_[id] &= ~kRunning;
+  if (callGens_[id] != gen) {  // a one-shot, or cancelled while it ran
+    c.fn.Reset();
+    ReleaseCallId(id);
     return;
   }
   if (c.life && !c.life->alive) {
-    FreeCall(k.id);
+    FreeCall(id);
     return;
   }
-  Push(scaled_, MakeKey(k.due + std::max(callExtras_[k.id].repeat, 1e-6), k.id, c.gen));
+  Push(scaled_, MakeKey(due + std::max(callExtras_[id].repeat, 1e-6), id, gen));
 }
 
 // ---- routines ----
@@ -179,6 +252,7 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string na
   p.life = r.ownerLife.get();
   p.slot = slot;
   p.gen = r.gen;
+  p.queueIndex = UINT32_MAX;
   p.flags = 0;
   ++liveRoutines_;
   if (owner) {
@@ -186,8 +260,30 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string na
     owner->routines_.slots.push_back(slot);
   }
   RoutineHandle handle{slot, r.gen};
-  Resume(h);
+  ResumeStarted(h);
   return handle;
+}
+
+void Scheduler::ResumeStarted(RoutinePromiseHandle h) {
+  // Maybe inside another routine's resume: this one is marked in its promise, so
+  // that running_ keeps naming the outer one.
+  Promise& p = h.promise();
+  p.flags |= Promise::kRunning;
+  h.resume();
+  p.flags &= ~Promise::kRunning;
+  CheckAfterResume(h);
+}
+
+void Scheduler::ResumeIfCurrent(uint32_t slot, uint32_t gen) {
+  if (slot >= routines_.size() || !routines_[slot].live || routines_[slot].gen != gen) return;
+  const RoutinePromiseHandle h = routines_[slot].h;
+  running_ = h;
+  h.resume();
+  running_ = {};
+  if (attention_) {
+    attention_ = false;
+    CheckAfterResume(h);
+  }
 }
 
 bool Scheduler::Running(RoutineHandle h) const {
@@ -225,13 +321,31 @@ void Scheduler::FreeRoutine(uint32_t slot) {
   ++r.gen;  // every timed wait still queued for this slot is now stale
   --liveRoutines_;
   const RoutinePromiseHandle h = r.h;
-  if (h.promise().flags & Promise::kRunning) {
-    // A routine that stops itself keeps its frame and slot until its resume returns.
-    h.promise().flags |= Promise::kStopped;
+  Promise& p = h.promise();
+  if (h == running_ || (p.flags & Promise::kRunning)) {
+    // A routine stopped while it runs keeps its frame and slot until its resume returns.
+    p.flags |= Promise::kStopped;
+    attention_ = true;
     return;
   }
   ReleaseRoutineSlot(slot);
   DestroyFrame(h);  // last: the frame's locals may call back into the scheduler
+}
+
+namespace {
+Routine IdleLoop() {
+  for (;;) co_await std::suspend_always{};
+}
+// Stands in an emptied next-frame entry: resuming it does nothing.
+struct IdleRoutine {
+  RoutinePromiseHandle h = IdleLoop().Release();
+  ~IdleRoutine() { h.destroy(); }
+};
+}  // namespace
+
+RoutinePromiseHandle Scheduler::Idle() {
+  static const IdleRoutine idle;
+  return idle.h;
 }
 
 void Scheduler::ReleaseRoutineSlot(uint32_t slot) {
@@ -243,14 +357,11 @@ void Scheduler::ReleaseRoutineSlot(uint32_t slot) {
 }
 
 void Scheduler::DestroyFrame(RoutinePromiseHandle h) {
-  Promise& p = h.promise();
-  if (p.flags & Promise::kQueued) {
-    // Its queue entry goes empty, so the frame can go now.
-    std::vector<RoutinePromiseHandle>& q =
-        (p.flags & Promise::kParity) == parity_ ? frameWaits_ : frameRun_;
-    assert(p.queueIndex < q.size() && q[p.queueIndex] == h);
-    q[p.queueIndex] = {};
-  }
+  // A queued routine's entry goes empty, so the frame can go now. Its index is
+  // checked against the entry: a run entry it already left is empty or its own.
+  const uint32_t i = h.promise().queueIndex;
+  if (i < waitCount_ && waits_[i] == h) waits_[i] = Idle();
+  if (i < runCount_ && run_[i] == h) run_[i] = Idle();
   h.destroy();
 }
 
@@ -331,17 +442,46 @@ void Scheduler::WaitCondition(RoutinePromiseHandle h, std::function<bool()> cond
 
 // ---- the frame step ----
 
-void Scheduler::CollectTimed(Timed& timed, double now) {
-  std::vector<Key>& fifo = timed.fifo;
-  if (timed.head == fifo.size()) {
-    fifo.clear();
-    timed.head = 0;
-  } else if (timed.head > 64 && timed.head * 2 > fifo.size()) {
-    fifo.erase(fifo.begin(), fifo.begin() + static_cast<std::ptrdiff_t>(timed.head));
-    timed.head = 0;
+void Scheduler::BeginFrame() {
+  frameStartSeq_ = seq_;
+  if (runCount_ == 0) [[likely]] {
+    // The filling queue becomes this frame's run; the run's storage fills next.
+    fillStore_ ^= 1;
+    std::swap(waits_, run_);
+    std::swap(waitCap_, runCap_);
+    runCount_ = waitCount_;
+    runStartSeq_ = fillStartSeq_;
+    laterEpochs_.clear();
+  } else {
+    // The last frame's run never ran (no step since): this frame's waits join it.
+    const uint32_t offset = runCount_;
+    const uint32_t n = offset + waitCount_;
+    laterEpochs_.push_back({fillStartSeq_, offset});
+    std::vector<RoutinePromiseHandle>& store = stores_[fillStore_ ^ 1];
+    if (store.size() < n) store.resize(std::max<size_t>(n, store.size() * 2));
+    for (uint32_t i = 0; i < waitCount_; ++i) {
+      waits_[i].promise().queueIndex = offset + i;  // the idle routine's too: harmless
+      store[offset + i] = waits_[i];
+    }
+    run_ = store.data();
+    runCap_ = static_cast<uint32_t>(store.size());
+    runCount_ = n;
   }
+  waitCount_ = 0;
+  fillStartSeq_ = seq_;
+}
+
+uint32_t Scheduler::FrameLimit(uint64_t seq, uint32_t framePos) const {
+  for (size_t i = laterEpochs_.size(); i-- > 0;) {
+    if (seq >= laterEpochs_[i].startSeq)
+      return std::min(laterEpochs_[i].offset + framePos, runCount_);
+  }
+  if (seq >= runStartSeq_) return std::min(framePos, runCount_);
+  return 0;  // made before any of the run's waits
+}
+
+void Scheduler::CollectTimed(Timed& timed, double now) {
   std::vector<Key>& heap = timed.heap;
-  if (heap.empty() || heap.front().due > now) return;
   held_.clear();
   while (!heap.empty() && heap.front().due <= now) {
     std::pop_heap(heap.begin(), heap.end(), Later);
@@ -358,51 +498,108 @@ void Scheduler::CollectTimed(Timed& timed, double now) {
   }
 }
 
-void Scheduler::RunFifo(Timed& timed, double now, uint64_t limit, uint64_t clears) {
+void Scheduler::SettleFifo(Timed& timed) {
+  std::vector<Entry>& fifo = timed.fifo;
+  if (timed.head == fifo.size()) {
+    fifo.clear();
+    timed.head = 0;
+  } else if (timed.head > 64 && timed.head * 2 > fifo.size()) {
+    fifo.erase(fifo.begin(), fifo.begin() + static_cast<std::ptrdiff_t>(timed.head));
+    timed.head = 0;
+  }
+  if (!timed.pending.empty()) {
+    for (Entry& e : timed.pending) fifo.push_back(std::move(e));
+    timed.pending.clear();
+  }
+}
+
+void Scheduler::DropTimed(Timed& timed) {
+  timed.heap.clear();
+  timed.pending.clear();
+  if (!inPass_) {
+    timed.fifo.clear();
+    timed.head = 0;
+    return;
+  }
+  // A call of this fifo may be running in place: its entry stays until the pass ends.
+  for (size_t i = timed.head; i < timed.fifo.size(); ++i) timed.fifo[i].fn.Reset();
+  timed.head = timed.fifo.size();
+}
+
+void Scheduler::ExecuteEntry(Entry& e) {
+  if (e.id & kRoutineBit)
+    ResumeIfCurrent(e.id & ~kRoutineBit, e.gen);
+  else if (e.fn)
+    FireInPlace(e);
+  else
+    ExecuteHeld(e.id, e.gen, e.due);
+}
+
+void Scheduler::RunFifo(Timed& timed, double now, uint64_t limit, uint32_t f, uint32_t framesEnd,
+                        uint64_t clears) {
   // The fifo is in due and sequence order, so the first entry that is not due
   // yet, or was scheduled in this very frame, ends the run; so does an entry of
-  // another queue that comes first (`limit`). What the run schedules lands
-  // behind, from this frame.
+  // another queue that comes first (`limit`) and a frame wait of the run that
+  // comes first. What the run schedules waits in `pending`.
   limit = std::min(limit, frameStartSeq_);
-  const std::vector<Key>& fifo = timed.fifo;
-  do {
-    if (timed.head + kAhead < fifo.size()) {
-      const Key& later = fifo[timed.head + kAhead];
-      if (!(later.id & kRoutineBit))
-        FetchCall(later.id);
-      else if ((later.id & ~kRoutineBit) < routines_.size())
-        __builtin_prefetch(&routines_[later.id & ~kRoutineBit]);
-    }
-    const Key k = fifo[timed.head++];
-    Execute(k);
+  std::vector<Entry>& fifo = timed.fifo;
+  const bool frames = f < framesEnd;
+  for (;;) {
+    Entry& e = fifo[timed.head++];
+    ExecuteEntry(e);
     if (clears_ != clears) return;
-  } while (timed.head < fifo.size() && fifo[timed.head].due <= now && fifo[timed.head].seq < limit);
+    if (timed.head == fifo.size()) return;
+    const Entry& next = fifo[timed.head];
+    if (next.due > now || next.seq >= limit) return;
+    if (frames && FrameLimit(next.seq, next.framePos) > f) return;
+  }
+}
+
+uint32_t Scheduler::RunFrames(uint32_t f, uint32_t limit, uint64_t clears) {
+  // The steady case of many routines each waiting a frame: a tight run over bare
+  // handles. A routine whose owner went was stopped (and its entry emptied) by
+  // the owner's destruction, so no liveness is checked here; an emptied entry
+  // holds the idle routine, so none is checked for emptiness either. Anything
+  // that needs a look after a resume ends the run through passEnd_ (Attend).
+  RoutinePromiseHandle* const run = run_;
+  RoutinePromiseHandle* it = run + f;
+  attention_ = false;  // what came before was looked at where it happened
+  for (;;) {
+    passEnd_ = reinterpret_cast<uintptr_t>(run + limit);
+    RoutinePromiseHandle h;
+    while (reinterpret_cast<uintptr_t>(it) < passEnd_) {
+      h = *it++;
+      assert(!h.promise().life || h.promise().life->alive);
+      running_ = h;
+      h.resume();
+    }
+    running_ = {};
+    f = static_cast<uint32_t>(it - run);
+    if (!attention_ || !h) return f;
+    attention_ = false;
+    CheckAfterResume(h);
+    if (clears_ != clears) return kCleared;
+  }
 }
 
 void Scheduler::RunDue() {
   const uint64_t clears = clears_;
-  due_.clear();
-  CollectTimed(scaled_, time_.time);
-  CollectTimed(unscaled_, time_.unscaledTime);
-  // Frame waits: the queue filled since the last pass becomes the run. The due
-  // ones, scheduled before this frame began, are a prefix; the rest go back to
-  // the filling queue ahead of whatever the run adds.
-  frameRun_.clear();
-  frameRun_.swap(frameWaits_);
-  parity_ ^= Promise::kParity;
-  size_t framesEnd = frameRun_.size();
-  while (framesEnd > 0 &&
-         (!frameRun_[framesEnd - 1] || frameRun_[framesEnd - 1].promise().seq >= frameStartSeq_))
-    --framesEnd;
-  for (size_t i = framesEnd; i < frameRun_.size(); ++i) {
-    if (const RoutinePromiseHandle h = frameRun_[i]) {
-      Promise& p = h.promise();
-      p.queueIndex = static_cast<uint32_t>(frameWaits_.size());
-      p.flags = static_cast<uint8_t>((p.flags & ~Promise::kParity) | parity_);
-      frameWaits_.push_back(h);
-    }
+  attention_ = false;
+  inPass_ = true;
+  const uint32_t framesEnd = runCount_;
+  uint32_t f = 0;
+  size_t d = 0;
+  const bool scaledHeap = HeapDue(scaled_, time_.time);
+  const bool unscaledHeap = HeapDue(unscaled_, time_.unscaledTime);
+  if (!scaledHeap && !unscaledHeap && conditions_.empty() &&
+      FifoSeq(scaled_, time_.time) == kNone && FifoSeq(unscaled_, time_.unscaledTime) == kNone) {
+    // Nothing timed is due: the frame waits alone.
+    if (framesEnd) RunFrames(0, framesEnd, clears);
+    goto done;
   }
-  frameRun_.resize(framesEnd);
+  due_.clear();
+  if (scaledHeap) CollectTimed(scaled_, time_.time);
+  if (unscaledHeap) CollectTimed(unscaled_, time_.unscaledTime);
   if (!conditions_.empty()) {
     // Swap out first: a condition may start routines that add conditions.
     condScratch_.swap(conditions_);
@@ -428,77 +625,74 @@ void Scheduler::RunDue() {
         conditions_.push_back(std::move(c));
     }
     condScratch_.clear();
-    if (clears_ != clears) {  // a condition changed the scene: the rest is stale
-      frameRun_.clear();
-      return;
-    }
+    if (clears_ != clears) goto done;  // a condition changed the scene: the rest is stale
   }
-  // Heap entries and met conditions, in sequence order.
-  auto bySeq = [](const Key& a, const Key& b) { return a.seq < b.seq; };
-  if (due_.size() > 1 && !std::is_sorted(due_.begin(), due_.end(), bySeq))
-    std::sort(due_.begin(), due_.end(), bySeq);
-  dueRun_.clear();
-  dueRun_.swap(due_);
+  {
+    // Heap entries and met conditions, in sequence order.
+    auto bySeq = [](const Key& a, const Key& b) { return a.seq < b.seq; };
+    if (due_.size() > 1 && !std::is_sorted(due_.begin(), due_.end(), bySeq))
+      std::sort(due_.begin(), due_.end(), bySeq);
+    dueRun_.clear();
+    dueRun_.swap(due_);
 
-  // Four queues, each in sequence order, merged by sequence number. What runs
-  // now may schedule more: that lands behind the due ends or in the heaps, never
-  // in this run.
-  const double now = time_.time;
-  const double unscaledNow = time_.unscaledTime;
-  size_t f = 0, d = 0;
-  for (;;) {
-    const uint64_t s1 = FifoSeq(scaled_, now);
-    const uint64_t s2 = FifoSeq(unscaled_, unscaledNow);
-    const uint64_t s3 = FrameSeq(f, framesEnd);
-    const uint64_t s4 = d < dueRun_.size() ? dueRun_[d].seq : kNone;
-    const uint64_t low = std::min(std::min(s1, s2), std::min(s3, s4));
-    if (low == kNone) break;
-    if (low == s3) {
-      // The steady case of many routines each waiting a frame: a tight run over
-      // bare handles while nothing else comes first.
-      const uint64_t next = std::min(std::min(s1, s2), s4);
-      do {
-        if (f + kAhead < framesEnd) {
-          if (const RoutinePromiseHandle later = frameRun_[f + kAhead]) {
-            // A frame spans two lines: the promise, and the resume point after it.
-            __builtin_prefetch(later.address());
-            __builtin_prefetch(static_cast<char*>(later.address()) + 64);
-          }
+    // Four queues, each in scheduling order, merged: the timed ones by sequence
+    // number, the frame waits by how many of them came before each entry. What
+    // runs now may schedule more: that lands in pending, the heaps or the next
+    // frame's waits, never in this run.
+    const double now = time_.time;
+    const double unscaledNow = time_.unscaledTime;
+    for (;;) {
+      const uint64_t s1 = FifoSeq(scaled_, now);
+      const uint64_t s2 = FifoSeq(unscaled_, unscaledNow);
+      const uint64_t s4 = d < dueRun_.size() ? dueRun_[d].seq : kNone;
+      const uint64_t low = std::min(std::min(s1, s2), s4);
+      if (f < framesEnd) {
+        uint32_t limit = framesEnd;
+        if (low != kNone) {
+          const uint32_t pos = low == s1   ? scaled_.fifo[scaled_.head].framePos
+                               : low == s2 ? unscaled_.fifo[unscaled_.head].framePos
+                                           : dueRun_[d].framePos;
+          limit = FrameLimit(low, pos);
         }
-        if (const RoutinePromiseHandle h = frameRun_[f++]) {
-          Resume(h);
-          if (clears_ != clears) break;
+        if (f < limit) {
+          f = RunFrames(f, limit, clears);
+          if (f == kCleared) break;
+          continue;
         }
-      } while (f < framesEnd &&
-               (next == kNone || !frameRun_[f] || frameRun_[f].promise().seq < next));
-    } else if (low == s1) {
-      RunFifo(scaled_, now, std::min(std::min(s2, s3), s4), clears);
-    } else if (low == s2) {
-      RunFifo(unscaled_, unscaledNow, std::min(std::min(s1, s3), s4), clears);
-    } else {
-      Execute(dueRun_[d++]);
+      }
+      if (low == kNone) break;
+      if (low == s1) {
+        RunFifo(scaled_, now, std::min(s2, s4), f, framesEnd, clears);
+      } else if (low == s2) {
+        RunFifo(unscaled_, unscaledNow, std::min(s1, s4), f, framesEnd, clears);
+      } else {
+        ExecuteKey(dueRun_[d++]);
+      }
+      if (clears_ != clears) break;  // the scene went: the rest is stale
     }
-    if (clears_ != clears) break;  // the scene went: the rest is stale
   }
-  frameRun_.clear();
-  dueRun_.clear();
+done:
+  running_ = {};
+  runCount_ = 0;
+  if (!dueRun_.empty()) dueRun_.clear();
+  inPass_ = false;
+  if (scaled_.head || !scaled_.pending.empty()) SettleFifo(scaled_);
+  if (unscaled_.head || !unscaled_.pending.empty()) SettleFifo(unscaled_);
 }
 
 void Scheduler::Clear() {
   ++clears_;
+  attention_ = true;
   // No routine is in a next-frame queue any more: their frames go with them below.
-  for (std::vector<RoutinePromiseHandle>* q : {&frameWaits_, &frameRun_})
-    for (RoutinePromiseHandle h : *q)
-      if (h) h.promise().flags &= ~Promise::kQueued;
-  frameWaits_.clear();
-  frameRun_.clear();
-  scaled_.clear();
-  unscaled_.clear();
+  waitCount_ = 0;
+  runCount_ = 0;
+  DropTimed(scaled_);
+  DropTimed(unscaled_);
   conditions_.clear();
   due_.clear();
   for (uint32_t id = 0; id < callCount_; ++id) {
     FreeCall(id);
-    if (!(CallAt(id).flags & kRunning)) {
+    if (!(callFlags_[id] & kRunning) && id != runningCall_) {
       callOwners_[id].life.reset();
       callOwners_[id].owner = nullptr;
     }
@@ -514,7 +708,7 @@ void Scheduler::Clear() {
 namespace {
 Scheduler& SchedulerOf(RoutinePromiseHandle h) {
   FrameWaitQueue* s = h.promise().scheduler;
-  return s ? *static_cast<Scheduler*>(s) : Engine::Current().scheduler();
+  return s != NoFrameQueue() ? *static_cast<Scheduler*>(s) : Engine::Current().scheduler();
 }
 }  // namespace
 
@@ -523,10 +717,6 @@ void WaitForSeconds::await_suspend(RoutinePromiseHandle h) const {
 }
 void WaitForSecondsRealtime::await_suspend(RoutinePromiseHandle h) const {
   SchedulerOf(h).WaitUnscaled(h, seconds);
-}
-void NextFrame::WaitFrameOfCurrent(RoutinePromiseHandle) {
-  // A routine no scheduler started has no slot: no queue may resume it (its other
-  // waits queue stale keys), and whoever resumed it by hand keeps its frame.
 }
 void WaitUntil::await_suspend(RoutinePromiseHandle h) {
   SchedulerOf(h).WaitCondition(h, std::move(condition));

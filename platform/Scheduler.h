@@ -129,6 +129,8 @@ class CallFn {
   const Ops* ops_ = nullptr;
 };
 
+struct SchedulerProbe;  // tests reach the call generations through it
+
 class Scheduler : public FrameWaitQueue {
  public:
   explicit Scheduler(const TimeState& time) : time_(time) {}
@@ -159,7 +161,7 @@ class Scheduler : public FrameWaitQueue {
   // Start of a frame (the engine calls it right after counting the frame): frame
   // waits from now on are for the next one, and nothing scheduled from now on is
   // due in this frame.
-  void BeginFrame() { frameStartSeq_ = seq_; }
+  void BeginFrame();
   // Step of the frame: run everything that is due.
   void RunDue();
   // Scene change: drop every pending call and routine.
@@ -167,30 +169,53 @@ class Scheduler : public FrameWaitQueue {
   size_t PendingCalls() const { return liveCalls_; }
 
  private:
-  // A timed entry or a met condition: a call or a routine slot with the
-  // generation it was queued for. Whether it was queued in this very frame
-  // follows from its sequence number (see BeginFrame).
+  friend struct SchedulerProbe;
   static constexpr uint32_t kRoutineBit = 1u << 31;
   static constexpr uint32_t kNoSlot = UINT32_MAX;
+  // A timed entry or a met condition in a heap: a call or a routine slot with
+  // the generation it was queued for. Whether it was queued in this very frame
+  // follows from its sequence number (see BeginFrame); where it stands among the
+  // frame waits, from `framePos` (see FrameLimit).
   struct Key {
     double due;
     uint64_t seq;
     uint32_t id;  // a call's id, or a routine's slot with kRoutineBit
     uint32_t gen;
+    uint32_t framePos;
   };
-  static_assert(sizeof(Key) == 24);
+  // An entry of a clock's in-order queue: a key, or a one-shot call with its
+  // callable held in place, so firing it reads this entry, the call's
+  // generation and its owner's liveness, nothing else.
+  struct Entry {
+    CallFn fn;                   // empty for a key
+    const Life* life = nullptr;  // an in-place call's owner liveness; null without an owner
+    double due = 0;
+    uint64_t seq = 0;
+    uint32_t id = 0;
+    uint32_t gen = 0;
+    uint32_t framePos = 0;
+    Entry(CallFn&& f, const Life* l, const Key& k)
+        : fn(std::move(f)),
+          life(l),
+          due(k.due),
+          seq(k.seq),
+          id(k.id),
+          gen(k.gen),
+          framePos(k.framePos) {}
+    explicit Entry(const Key& k)
+        : due(k.due), seq(k.seq), id(k.id), gen(k.gen), framePos(k.framePos) {}
+    Entry(Entry&&) noexcept = default;
+    Entry& operator=(Entry&&) noexcept = default;
+  };
 
-  // A delayed call's record: what firing a one-shot call reads, one cache line.
-  // Owner, name and repeat interval sit apart (see CallOwner, CallExtra).
-  enum : uint8_t { kLive = 1, kRunning = 2, kRepeating = 4, kNamed = 8 };
-  struct alignas(64) Call {
-    CallFn fn;
-    const Life* life = nullptr;  // the owner's liveness; null without an owner
-    uint32_t gen = 0;            // bumped whenever the call ends: older keys are stale
-    uint8_t flags = 0;           // kRunning: being called, the slot waits for it
-  };
-  static_assert(sizeof(Call) == 64);
-  // Kept when the slot is freed: the next call of the same owner in this slot
+  // Per call id, dense. A call's generation is odd while it is pending and is
+  // bumped whenever it ends: an entry or key holding an older one is stale.
+  enum : uint8_t { kRunning = 1, kRepeating = 2, kNamed = 4, kHeld = 8 };
+  static bool Live(uint32_t gen) { return gen & 1; }
+  // A slot whose generation got this far is retired rather than wrapping round
+  // to generations that stale keys may still hold.
+  static constexpr uint32_t kRetireGen = UINT32_MAX - 2;
+  // Kept when the id is freed: the next call of the same owner with this id
   // then needs no reference-count traffic.
   struct CallOwner {
     Component* owner = nullptr;
@@ -201,18 +226,21 @@ class Scheduler : public FrameWaitQueue {
     double repeat = -1;
     std::string name;
   };
-  // Calls live in fixed blocks, so a call runs in place while the calls it
-  // schedules add blocks.
+  // Repeating calls and calls out of order keep their callable in a record
+  // (kHeld); records live in fixed blocks, so a call runs in place while the
+  // calls it schedules add blocks.
+  struct HeldCall {
+    CallFn fn;
+    const Life* life = nullptr;
+  };
   static constexpr uint32_t kCallBlockBits = 8;
   static constexpr uint32_t kCallBlock = 1u << kCallBlockBits;
-  Call& CallAt(uint32_t id) { return callBlocks_[id >> kCallBlockBits][id & (kCallBlock - 1)]; }
-  const Call& CallAt(uint32_t id) const {
-    return callBlocks_[id >> kCallBlockBits][id & (kCallBlock - 1)];
-  }
+  HeldCall& HeldAt(uint32_t id);
   const std::string& CallName(uint32_t id) const;
+  uint32_t NewCallId();
 
   // A started routine, looked up by handle, owner or name; resuming needs none
-  // of it (the promise holds what a resume checks).
+  // of it.
   struct RoutineRec {
     RoutinePromiseHandle h;  // kept while a stopped routine still runs
     uint32_t gen = 0;
@@ -233,78 +261,92 @@ class Scheduler : public FrameWaitQueue {
   // Timed entries of one clock. Most arrive in order of due time (one delay used
   // again and again, a routine waiting the same time each round): those queue up
   // in `fifo`, already in due and sequence order; the others go to the heap.
+  // What a pass schedules waits in `pending` and joins the fifo when the pass
+  // ends, so calls run in place in the fifo while they schedule more.
   struct Timed {
     std::vector<Key> heap;
-    std::vector<Key> fifo;
+    std::vector<Entry> fifo;
+    std::vector<Entry> pending;
     size_t head = 0;  // first live entry of fifo
-    void clear() {
-      heap.clear();
-      fifo.clear();
-      head = 0;
+    bool InOrder(double due) const {
+      if (!pending.empty()) return pending.back().due <= due;
+      return head == fifo.size() || fifo.back().due <= due;
     }
   };
-  Key MakeKey(double due, uint32_t id, uint32_t gen) { return Key{due, seq_++, id, gen}; }
+  Key MakeKey(double due, uint32_t id, uint32_t gen) {
+    return Key{due, seq_++, id, gen, waitCount_};
+  }
   void Push(Timed& timed, const Key& k);
-  // Moves the due heap entries to due_ and compacts the fifo.
+  std::vector<Entry>& FifoTail(Timed& timed) { return inPass_ ? timed.pending : timed.fifo; }
+  static bool HeapDue(const Timed& timed, double now) {
+    return !timed.heap.empty() && timed.heap.front().due <= now;
+  }
+  // Moves the due heap entries to due_.
   void CollectTimed(Timed& timed, double now);
+  // After a pass: drops the fifo's run part and appends what the pass scheduled.
+  void SettleFifo(Timed& timed);
+  void DropTimed(Timed& timed);
   // The sequence number of the first due fifo entry, or kNone.
   static constexpr uint64_t kNone = UINT64_MAX;
   uint64_t FifoSeq(const Timed& timed, double now) const {
     if (timed.head == timed.fifo.size()) return kNone;
-    const Key& k = timed.fifo[timed.head];
-    return k.due <= now && k.seq < frameStartSeq_ ? k.seq : kNone;
+    const Entry& e = timed.fifo[timed.head];
+    return e.due <= now && e.seq < frameStartSeq_ ? e.seq : kNone;
   }
-  // Runs due fifo entries while their sequence number stays below `limit`.
-  void RunFifo(Timed& timed, double now, uint64_t limit, uint64_t clears);
-  void Execute(const Key& k) {
+  // How many of this frame's run of frame waits come before an entry made with
+  // this sequence number and frame position.
+  uint32_t FrameLimit(uint64_t seq, uint32_t framePos) const;
+  // Runs the frame waits [f, limit); returns where it stopped, or kCleared.
+  static constexpr uint32_t kCleared = UINT32_MAX;
+  uint32_t RunFrames(uint32_t f, uint32_t limit, uint64_t clears);
+  // Runs due fifo entries while their sequence number stays below `limit` and
+  // no frame wait of the run comes first.
+  void RunFifo(Timed& timed, double now, uint64_t limit, uint32_t f, uint32_t framesEnd,
+               uint64_t clears);
+  void ExecuteEntry(Entry& e);
+  void ExecuteKey(const Key& k) {
     if (k.id & kRoutineBit)
       ResumeIfCurrent(k.id & ~kRoutineBit, k.gen);
     else
-      ExecuteCall(k);
+      ExecuteHeld(k.id, k.gen, k.due);
   }
-  void ExecuteCall(const Key& k);
-  void ResumeIfCurrent(uint32_t slot, uint32_t gen) {
-    if (slot < routines_.size() && routines_[slot].live && routines_[slot].gen == gen)
-      Resume(routines_[slot].h);
-  }
-  void Resume(RoutinePromiseHandle h) {
-    Routine::promise_type& p = h.promise();
-    if (p.life && !p.life->alive) [[unlikely]] {
-      FreeRoutine(p.slot);
-      return;
-    }
-    p.flags = Routine::promise_type::kRunning;  // neither queued nor waiting now
-    h.resume();
-    const uint8_t flags = p.flags & ~Routine::promise_type::kRunning;
-    p.flags = flags;
+  void FireInPlace(Entry& e);
+  void ExecuteHeld(uint32_t id, uint32_t gen, double due);
+  void ResumeIfCurrent(uint32_t slot, uint32_t gen);
+  // A resume by Start, which may sit inside another routine's resume.
+  void ResumeStarted(RoutinePromiseHandle h);
+  // A routine that failed, finished or was stopped while it ran.
+  void CheckAfterResume(RoutinePromiseHandle h) {
+    const uint8_t flags = h.promise().flags;
     if ((flags & (Routine::promise_type::kStopped | Routine::promise_type::kFailed)) || h.done())
-        [[unlikely]]
       AfterResume(h);
   }
-  // A routine that failed, finished or was stopped while it ran.
   void AfterResume(RoutinePromiseHandle h);
   void FreeRoutine(uint32_t slot);
   void ReleaseRoutineSlot(uint32_t slot);
   void DestroyFrame(RoutinePromiseHandle h);
+  static RoutinePromiseHandle Idle();
   void ForgetRoutineOnOwner(RoutineRec& r, uint32_t slot);
-  uint64_t FrameSeq(size_t& f, size_t end) const {
-    while (f < end && !frameRun_[f]) ++f;
-    return f < end ? frameRun_[f].promise().seq : kNone;
-  }
   void FreeCall(uint32_t id);
-  void ReleaseCallSlot(uint32_t id);
+  void ReleaseCallId(uint32_t id);
+  void SweepCancelledInPlace();
   void ReportCallError(uint32_t id, const char* what);
 
-  // Long runs fetch the records this many entries ahead: each resume or call
-  // is long enough that the processor would not reach the next one's memory.
-  static constexpr size_t kAhead = 8;
-  void FetchCall(uint32_t id) const {
-    if (id < callCount_) __builtin_prefetch(&CallAt(id));
-  }
+  struct RunEpoch {
+    uint64_t startSeq;  // sequence numbers from here on were made while it filled
+    uint32_t offset;    // where its waits start in the run
+  };
 
   const TimeState& time_;
-  uint64_t frameStartSeq_ = 0;  // sequence number of the current frame's first entry
-  uint64_t clears_ = 0;         // counts Clear(): a run that sees it change stops
+  uint64_t seq_ = 0;
+  uint64_t frameStartSeq_ = 0;         // sequence number of the current frame's first entry
+  uint64_t fillStartSeq_ = 0;          // sequence number when the filling frame queue started
+  uint64_t clears_ = 0;                // counts Clear(): a run that sees it change stops
+  RoutinePromiseHandle running_;       // the routine a pass is resuming
+  uint32_t runningCall_ = UINT32_MAX;  // the in-place call a pass is firing
+  bool inPass_ = false;
+  uint64_t runStartSeq_ = 0;           // the run's first epoch (see RunEpoch)
+  std::vector<RunEpoch> laterEpochs_;  // more, when a frame had no step
   Timed scaled_;
   Timed unscaled_;
   std::vector<Condition> conditions_;
@@ -312,9 +354,11 @@ class Scheduler : public FrameWaitQueue {
   std::vector<Key> due_;
   std::vector<Key> dueRun_;
   std::vector<Key> held_;
-  std::vector<std::unique_ptr<Call[]>> callBlocks_;
-  std::vector<CallOwner> callOwners_;  // by call id
-  std::vector<CallExtra> callExtras_;  // by call id
+  std::vector<uint32_t> callGens_;                       // by call id
+  std::vector<uint8_t> callFlags_;                       // by call id
+  std::vector<CallOwner> callOwners_;                    // by call id
+  std::vector<CallExtra> callExtras_;                    // by call id
+  std::vector<std::unique_ptr<HeldCall[]>> heldBlocks_;  // made when first needed
   uint32_t callCount_ = 0;
   std::vector<uint32_t> freeCalls_;
   std::vector<RoutineRec> routines_;

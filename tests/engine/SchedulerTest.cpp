@@ -3,6 +3,7 @@
 // routine or call that takes its slot next, and stopped frames go at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,18 @@
 
 using namespace engine;
 using namespace probes;
+
+namespace engine {
+// Reaches the call generations, to put one next to its wrap without billions of calls.
+struct SchedulerProbe {
+  static uint32_t NextFreeId(const Scheduler& s) { return s.freeCalls_.back(); }
+  static void SetGeneration(Scheduler& s, uint32_t id, uint32_t gen) { s.callGens_[id] = gen; }
+  static uint32_t RetireGeneration() { return Scheduler::kRetireGen; }
+  static bool Free(const Scheduler& s, uint32_t id) {
+    return std::find(s.freeCalls_.begin(), s.freeCalls_.end(), id) != s.freeCalls_.end();
+  }
+};
+}  // namespace engine
 
 namespace {
 
@@ -209,6 +222,126 @@ TEST_F(SchedulerSlots, CallsFireAtHalfTimeScaleOnTheScaledClock) {
   EXPECT_EQ(fired, 0);
   eng.Frames(2, 0.01);
   EXPECT_EQ(fired, 100);
+  EXPECT_EQ(eng->scheduler().PendingCalls(), 0u);
+}
+
+// ---- new ways to fail of the queues ----
+
+// A routine that starts another, which stops the first at once: the starter is
+// running, so it is only marked, and it never comes back.
+Routine StopsItsStarter(Component* c, const RoutineHandle* starter) {
+  c->StopCoroutine(*starter);
+  co_await NextFrame();
+}
+Routine StartsItsStopper(Component* c, const RoutineHandle* self, int* after,
+                         [[maybe_unused]] std::shared_ptr<int> keep) {
+  co_await NextFrame();
+  c->StartCoroutine(StopsItsStarter(c, self));
+  ++*after;  // still inside this resume: the frame is alive until it returns
+  co_await NextFrame();
+  ++*after;
+}
+
+TEST_F(SchedulerSlots, ARoutineStoppedByOneItStartsFinishesItsResumeAndGoes) {
+  auto token = std::make_shared<int>(0);
+  int after = 0;
+  RoutineHandle self;
+  self = host->StartCoroutine(StartsItsStopper(host, &self, &after, token));
+  eng.Frames(3);
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(token.use_count(), 1);
+  EXPECT_EQ(eng->scheduler().RoutineCount(), 0u) << "the stopper ended after its one wait";
+}
+
+// Frame waits and calls keep their scheduling order even when a frame began
+// without a step, so that two frames' waits share one run.
+Routine Noting(std::vector<std::string>* order, std::string name) {
+  co_await NextFrame();
+  order->push_back(name);
+}
+
+TEST_F(SchedulerSlots, AFrameWithoutAStepKeepsTheOrderOfWaitsAndCalls) {
+  Scheduler& s = eng->scheduler();
+  std::vector<std::string> order;
+  host->StartCoroutine(Noting(&order, "a"));
+  s.ScheduleCall(
+      host, [&] { order.push_back("call 1"); }, "", 0, -1);
+  host->StartCoroutine(Noting(&order, "b"));
+  s.BeginFrame();  // no step follows
+  host->StartCoroutine(Noting(&order, "c"));
+  s.ScheduleCall(
+      host, [&] { order.push_back("call 2"); }, "", 0, -1);
+  host->StartCoroutine(Noting(&order, "d"));
+  eng.Frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "call 1", "b", "c", "call 2", "d"}));
+  EXPECT_EQ(s.RoutineCount(), 0u);
+}
+
+TEST_F(SchedulerSlots, CancellingAOneShotByNameDropsItsCapturesAtOnce) {
+  auto token = std::make_shared<int>(0);
+  std::vector<std::string> fired;
+  Scheduler& s = eng->scheduler();
+  s.ScheduleCall(
+      host, [&] { fired.push_back("before"); }, "", 0.1, -1);
+  s.ScheduleCall(
+      host, [&, token] { fired.push_back("named"); }, "Named", 0.1, -1);
+  s.ScheduleCall(
+      host, [&] { fired.push_back("after"); }, "", 0.1, -1);
+  token.reset();
+  std::weak_ptr<int> watch;
+  {
+    auto again = std::make_shared<int>(1);
+    watch = again;
+    s.ScheduleCall(
+        host, [&, again] { fired.push_back("named again"); }, "Named", 0.2, -1);
+  }
+  ASSERT_TRUE(s.HasCall(host, "Named"));
+  const std::string named = "Named";
+  s.CancelCalls(host, &named);
+  EXPECT_TRUE(watch.expired()) << "the cancelled call's captures went with it";
+  EXPECT_FALSE(s.HasCall(host, "Named"));
+  EXPECT_EQ(s.PendingCalls(), 2u);
+  eng.Frames(30, 0.01);
+  EXPECT_EQ(fired, (std::vector<std::string>{"before", "after"}));
+}
+
+TEST_F(SchedulerSlots, ACallIdNearItsGenerationWrapIsRetiredNotReused) {
+  Scheduler& s = eng->scheduler();
+  std::vector<std::string> fired;
+  const std::string name = "Old";
+  s.ScheduleCall(
+      host, [&] { fired.push_back("first"); }, "Old", 0.1, -1);
+  s.CancelCalls(host, &name);
+  const uint32_t id = SchedulerProbe::NextFreeId(s);
+  SchedulerProbe::SetGeneration(s, id, SchedulerProbe::RetireGeneration() - 1);
+  s.ScheduleCall(
+      host, [&] { fired.push_back("old"); }, "Old", 0.1, -1);  // takes that id
+  s.CancelCalls(host, &name);                                  // its entry stays queued, stale
+  EXPECT_FALSE(SchedulerProbe::Free(s, id)) << "the worn id is not handed out again";
+  s.ScheduleCall(
+      host, [&] { fired.push_back("fresh"); }, "", 0.1, -1);
+  eng.Frames(30, 0.01);
+  EXPECT_EQ(fired, (std::vector<std::string>{"fresh"}));
+  EXPECT_EQ(s.PendingCalls(), 0u);
+}
+
+TEST_F(SchedulerSlots, ACallThatResetsTheSceneKeepsItsOwnCapturesUntilItReturns) {
+  auto token = std::make_shared<int>(7);
+  int seen = 0;
+  int later = 0;
+  host->InvokeFunction(
+      [this, token, &seen] {
+        eng->ResetToEmptyScene("Next");
+        seen = *token;  // the capture outlives the scene change inside the call
+      },
+      0.0f);
+  host->InvokeFunction([&later] { ++later; }, 0.0f);
+  std::weak_ptr<int> watch = token;
+  token.reset();
+  eng.Frames(2);
+  EXPECT_EQ(seen, 7);
+  EXPECT_EQ(later, 0);
+  EXPECT_TRUE(watch.expired());
   EXPECT_EQ(eng->scheduler().PendingCalls(), 0u);
 }
 
