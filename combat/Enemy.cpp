@@ -30,8 +30,12 @@ void Enemy::Start() {
     reportedNoController_ = true;
     engine::log::Error(name() + ": Enemy needs a CharacterController on its own object");
   }
-  if (engine::Animation* anim = Anim())
+  if (engine::Animation* anim = Anim()) {
+    // The limbs' pose is for the eye: headless it is written only when something
+    // reads it, which nothing can tell from posing every frame.
+    anim->cullingType = engine::AnimationCullingType::BasedOnRenderers;
     anim->PlayQueued(IdlePose, engine::QueueMode::CompleteOthers);
+  }
 }
 
 void Enemy::Update() {

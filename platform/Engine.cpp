@@ -453,9 +453,11 @@ GameObject* Engine::CloneTree(GameObject* src, Transform* parent,
   dst->tag_ = src->tag_;
   dst->layer = src->layer;
   dst->activeSelf_ = src->activeSelf_;
-  dst->transform_->localPosition_ = src->transform_->localPosition_;
-  dst->transform_->localRotation_ = src->transform_->localRotation_;
-  dst->transform_->localScale_ = src->transform_->localScale_;
+  // Read through the accessors: a held animation pose is written out on read,
+  // so a copy of a live posed object takes its current pose.
+  dst->transform_->localPosition_ = src->transform_->localPosition();
+  dst->transform_->localRotation_ = src->transform_->localRotation();
+  dst->transform_->localScale_ = src->transform_->localScale();
   map.emplace_back(src, dst);
   map.emplace_back(src->transform_, dst->transform_);
   for (auto& comp : src->components_) {
@@ -544,8 +546,9 @@ bool Engine::LoadSceneNow(const std::string& nameOrPath) {
     BuildEntry copy = *e;
     return LoadSceneEntry(copy.file, copy.index, copy.name);
   }
-  bool looksLikePath = nameOrPath.find('/') != std::string::npos ||
-                       (nameOrPath.size() > 5 && nameOrPath.substr(nameOrPath.size() - 5) == ".json");
+  bool looksLikePath =
+      nameOrPath.find('/') != std::string::npos ||
+      (nameOrPath.size() > 5 && nameOrPath.substr(nameOrPath.size() - 5) == ".json");
   if (!looksLikePath) {
     log::Error("Scene \"" + log::Quoted(nameOrPath) + "\" is not in the build list");
     return false;
@@ -797,7 +800,9 @@ float Time::timeScale() { return Engine::Current().time().timeScale; }
 void Time::SetTimeScale(float s) { Engine::Current().time().timeScale = std::max(0.0f, s); }
 int Time::frameCount() { return Engine::Current().time().frameCount; }
 
-int PlayerPrefs::GetInt(const std::string& k, int d) { return Engine::Current().store().GetInt(k, d); }
+int PlayerPrefs::GetInt(const std::string& k, int d) {
+  return Engine::Current().store().GetInt(k, d);
+}
 float PlayerPrefs::GetFloat(const std::string& k, float d) {
   return Engine::Current().store().GetFloat(k, d);
 }

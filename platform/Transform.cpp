@@ -38,24 +38,29 @@ Transform::~Transform() {
 }
 
 Vector3 Transform::position() const {
+  Settle();
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
+  Settle();
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   Touch();
 }
 
 Quaternion Transform::rotation() const {
+  Settle();
   return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
+  Settle();
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
   Touch();
 }
 
 Vector3 Transform::lossyScale() const {
+  Settle();
   return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
@@ -80,6 +85,7 @@ void Transform::Translate(const Vector3& d, Space space) {
 void Transform::Rotate(const Vector3& eulers, Space space) {
   Quaternion q = Quaternion::Euler(eulers);
   if (space == Space::Self) {
+    Settle();
     localRotation_ = (localRotation_ * q).Normalized();
     Touch();
   } else
@@ -89,6 +95,7 @@ void Transform::Rotate(const Vector3& eulers, Space space) {
 void Transform::Rotate(const Vector3& axis, float angle, Space space) {
   Quaternion q = Quaternion::AngleAxis(angle, axis);
   if (space == Space::Self) {
+    Settle();
     localRotation_ = (localRotation_ * q).Normalized();
     Touch();
   } else

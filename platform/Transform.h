@@ -13,25 +13,48 @@ namespace engine {
 
 enum class Space { World, Self };
 
+// Whoever may owe a transform its local values (an animation that holds back a
+// pose nobody looks at): asked to write them before anyone reads or writes them.
+class HeldPose {
+ public:
+  virtual void WriteHeldPose() = 0;
+
+ protected:
+  ~HeldPose() = default;
+};
+
 class Transform : public Component {
  public:
-  Vector3 localPosition() const { return localPosition_; }
+  Vector3 localPosition() const {
+    Settle();
+    return localPosition_;
+  }
   void SetLocalPosition(const Vector3& p) {
+    Settle();
     localPosition_ = p;
     Touch();
   }
-  Quaternion localRotation() const { return localRotation_; }
+  Quaternion localRotation() const {
+    Settle();
+    return localRotation_;
+  }
   void SetLocalRotation(const Quaternion& q) {
+    Settle();
     localRotation_ = q.Normalized();
     Touch();
   }
-  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  Vector3 localEulerAngles() const { return localRotation().eulerAngles(); }
   void SetLocalEulerAngles(const Vector3& e) {
+    Settle();
     localRotation_ = Quaternion::Euler(e);
     Touch();
   }
-  Vector3 localScale() const { return localScale_; }
+  Vector3 localScale() const {
+    Settle();
+    return localScale_;
+  }
   void SetLocalScale(const Vector3& s) {
+    Settle();
     localScale_ = s;
     Touch();
   }
@@ -80,12 +103,19 @@ class Transform : public Component {
   // Change tracking, for caches of what follows from an object's placement (such
   // as collider bounds). Every write of the local position, rotation or scale and
   // every change of parent stamps the transform from one process-wide counter.
-  uint64_t changeStamp() const { return stamp_; }
+  uint64_t changeStamp() const {
+    Settle();
+    return stamp_;
+  }
   // The newest stamp of this transform and its ancestors: the world placement is
   // unchanged since a moment when this was no greater than the counter then.
   uint64_t worldChangeStamp() const {
+    Settle();
     uint64_t s = stamp_;
-    for (const Transform* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);
+    for (const Transform* p = parent_; p; p = p->parent_) {
+      p->Settle();
+      s = std::max(s, p->stamp_);
+    }
     return s;
   }
   static uint64_t ChangeCounter() { return counter_; }
@@ -100,6 +130,11 @@ class Transform : public Component {
   void RemovePlacementWatcher() { CountWatchers(-1); }
   bool placementWatched() const { return watchers_ > 0; }
   bool subtreeWatched() const { return subtreeWatchers_ > 0; }
+  // Marks the local values as owed by `by` (nullptr: as they are). Any read or
+  // write of them, or of the world placement of this transform or a descendant,
+  // first has `by` write them; `by` clears the mark when it does.
+  void SetHeldBy(HeldPose* by) { heldBy_ = by; }
+  HeldPose* heldBy() const { return heldBy_; }
   ~Transform() override;
 
  private:
@@ -108,6 +143,10 @@ class Transform : public Component {
   friend class Engine;
   void DetachFromParent();
   std::vector<Transform*>& SiblingList();
+  void Settle() const {
+    if (heldBy_) [[unlikely]]
+      heldBy_->WriteHeldPose();
+  }
   void Touch() {
     stamp_ = ++counter_;
     if (changedSlot_ < 0) Listed();
@@ -126,6 +165,7 @@ class Transform : public Component {
   uint64_t stamp_ = 0;
   int32_t changedSlot_ = -1;  // place in the changed list, -1 when not in it
   int32_t watchers_ = 0, subtreeWatchers_ = 0;
+  HeldPose* heldBy_ = nullptr;
   static inline uint64_t counter_ = 0;
 };
 

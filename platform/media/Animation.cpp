@@ -59,10 +59,23 @@ AnimationState* Animation::State(const std::string& n) {
   return nullptr;
 }
 
+void AnimationHistory::Push(const char* op, const std::string& clip, int frame) {
+  AnimationCall* slot;
+  if (count_ < kCapacity) {
+    slot = &slots_[(head_ + count_++) % kCapacity];
+  } else {
+    slot = &slots_[head_];
+    head_ = (head_ + 1) % kCapacity;
+  }
+  // Assigned into the slot's strings: their room is kept from call to call.
+  slot->op = op;
+  slot->clip = clip;
+  slot->frame = frame;
+}
+
 void Animation::Record(const char* op, const std::string& n) {
   Engine* e = Engine::CurrentOrNull();
-  history_.push_back({op, n, e ? e->time().frameCount : 0});
-  while (history_.size() > kHistoryLength) history_.pop_front();
+  history_.Push(op, n, e ? e->time().frameCount : 0);
 }
 
 void Animation::StartState(AnimationState& s, bool rewind) {
@@ -107,6 +120,10 @@ void Animation::CrossFade(const std::string& n, float fadeLength) {
     history_.back().op = "crossfade";
     return;
   }
+  if (target->enabled && target->weight == 1.0f && fades_.empty() && queue_.empty() &&
+      std::none_of(states_.begin(), states_.end(),
+                   [&](const AnimationState& s) { return s.enabled && &s != target; }))
+    return;  // already there: the fade would end on the next frame having changed nothing
   fades_.clear();
   queue_.clear();
   const float rate = 1.0f / fadeLength;
@@ -188,7 +205,7 @@ void Animation::Update() {
     const bool once = s.wrapMode == WrapMode::Once || s.wrapMode == WrapMode::Default;
     if (once && s.length >= 0 && s.time >= s.length) {
       // A clip that plays once ends on its last pose.
-      if (s.curves && s.weight > 0) sampled_.push_back({i, s.length, s.weight});
+      if (s.curves && s.weight > 0) sampled_.push_back({i, s.length, s.weight, 0, {}, true});
       s.enabled = false;
       s.weight = 0.0f;
       s.time = 0.0f;
@@ -280,19 +297,21 @@ float Animation::Blend(const std::vector<Sampled>& sampled) {
     const auto& curves = states_[p.state].curves;
     if (!curves) continue;
     total += p.weight;
+    // Wrapped only now: a held frame may never be written.
+    const float time = p.wrapped ? p.time : WrapClipTime(p.time, p.length, p.wrapMode);
     const std::vector<Bound>& channelOf = bindings_[p.state];
     for (size_t c = 0; c < curves->size(); ++c) {
       const Bound& b = channelOf[c];
       if (b.channel < 0) continue;
       Channel& ch = channels_[static_cast<size_t>(b.channel)];
       if (ch.property == CurveProperty::LocalEulerAngles) {
-        const Quaternion q = b.fixedTurn ? b.turn : Quaternion::Euler((*curves)[c].Sample(p.time));
+        const Quaternion q = b.fixedTurn ? b.turn : Quaternion::Euler((*curves)[c].Sample(time));
         // q and -q are one turn; add them all on the rest pose's side.
         const float sign = Quaternion::Dot(q, ch.restRotation) < 0 ? -p.weight : p.weight;
         ch.rotationSum = {ch.rotationSum.x + q.x * sign, ch.rotationSum.y + q.y * sign,
                           ch.rotationSum.z + q.z * sign, ch.rotationSum.w + q.w * sign};
       } else {
-        ch.sum = ch.sum + (*curves)[c].Sample(p.time) * p.weight;
+        ch.sum = ch.sum + (*curves)[c].Sample(time) * p.weight;
       }
       ch.weight += p.weight;
     }
@@ -321,13 +340,40 @@ void Animation::Put(Channel& ch, Transform* t, float total) {
   }
 }
 
+bool Animation::MarkHeld() {
+  for (const Channel& ch : channels_)
+    if (Transform* t = ch.target.get(); t && t->heldBy() && t->heldBy() != &holder_) {
+      UnmarkHeld();
+      return false;
+    }
+  for (const Channel& ch : channels_)
+    if (Transform* t = ch.target.get()) t->SetHeldBy(&holder_);
+  marked_ = true;
+  return true;
+}
+
+void Animation::UnmarkHeld() {
+  for (const Channel& ch : channels_)
+    if (Transform* t = ch.target.get(); t && t->heldBy() == &holder_) t->SetHeldBy(nullptr);
+  marked_ = false;
+}
+
 void Animation::WriteHeld() {
   if (pending_.empty()) return;
+  // Unmarked first: the writes below go through the transforms' own setters.
+  if (marked_) UnmarkHeld();
   // A held frame only moved the pose on: it wrote what its clips pose, nothing else.
   const float total = Blend(pending_);
   pending_.clear();
   for (Channel& ch : channels_)
     if (Transform* t = ch.target.get(); t && ch.weight > 0) Put(ch, t, total);
+}
+
+bool Animation::SameAsHeld() const {
+  if (sampled_.size() != pending_.size()) return false;
+  for (size_t k = 0; k < sampled_.size(); ++k)
+    if (sampled_[k].state != pending_[k].state) return false;
+  return true;
 }
 
 void Animation::Sample() { WriteHeld(); }
@@ -336,11 +382,21 @@ void Animation::OnDisable() { WriteHeld(); }
 
 void Animation::OnDestroy() { WriteHeld(); }
 
+// However it goes, no transform is left owed a pose by an animation that is gone.
+Animation::~Animation() {
+  if (marked_) UnmarkHeld();
+}
+
 void Animation::Pose() {
   for (size_t i = 0; i < states_.size(); ++i) {
     const AnimationState& s = states_[i];
     if (s.enabled && s.weight > 0)
-      sampled_.push_back({i, WrapClipTime(s.time, s.length, s.wrapMode), s.weight});
+      sampled_.push_back({i, s.time, s.weight, s.length, s.wrapMode, false});
+  }
+  if (marked_ && bindings_.size() == states_.size() && SameAsHeld() && MayHold()) {
+    // The states that were held play on: the pose only moves on, and waits again.
+    pending_.assign(sampled_.begin(), sampled_.end());
+    return;
   }
   if (sampled_.empty()) {
     // Nothing plays: the last pose stays, and a clip played later starts from it.
@@ -378,7 +434,7 @@ void Animation::Pose() {
     bool moveOnly = total > 0;
     for (const Channel& ch : channels_)
       moveOnly = moveOnly && (ch.weight > 0 || !ch.posedLastFrame);
-    if (moveOnly) {
+    if (moveOnly && (marked_ || MarkHeld())) {
       for (Channel& ch : channels_) ch.posedLastFrame = ch.weight > 0;
       pending_.assign(sampled_.begin(), sampled_.end());
       return;

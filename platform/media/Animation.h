@@ -15,13 +15,17 @@
 // component is disabled, and before a frame that does more than write the playing
 // clips (a value put back at rest, a clip starting or stopping to pose anything).
 // Whatever a collider below the object hangs on is posed every frame regardless:
-// queries and contacts read it.
+// queries and contacts read it. While a pose is held, its transforms are marked
+// (Transform::SetHeldBy): reading or writing any of them, or the world placement of
+// anything below them, writes the pose first, so nothing can see it was held.
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Transform.h"
 #include "platform/media/Assets.h"
 
 namespace engine {
@@ -49,6 +53,42 @@ struct AnimationCall {
   std::string op;  // "play", "crossfade", "queue", "stop"
   std::string clip;
   int frame = 0;
+};
+
+// The last kCapacity calls, oldest first, in a fixed ring: once every slot has
+// held names as long as the new ones, recording a call allocates nothing.
+class AnimationHistory {
+ public:
+  static constexpr size_t kCapacity = 32;
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const AnimationCall& operator[](size_t i) const { return slots_[(head_ + i) % kCapacity]; }
+  const AnimationCall& front() const { return (*this)[0]; }
+  const AnimationCall& back() const { return (*this)[count_ - 1]; }
+  AnimationCall& back() { return slots_[(head_ + count_ - 1) % kCapacity]; }
+  void Push(const char* op, const std::string& clip, int frame);
+
+  class const_iterator {
+   public:
+    const_iterator(const AnimationHistory* h, size_t i) : h_(h), i_(i) {}
+    const AnimationCall& operator*() const { return (*h_)[i_]; }
+    const AnimationCall* operator->() const { return &(*h_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+   private:
+    const AnimationHistory* h_;
+    size_t i_;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, count_}; }
+
+ private:
+  std::array<AnimationCall, kCapacity> slots_;
+  size_t head_ = 0, count_ = 0;
 };
 
 class Animation : public Component {
@@ -79,8 +119,13 @@ class Animation : public Component {
   void Sample();
   bool posePending() const { return !pending_.empty(); }
 
-  const std::deque<AnimationCall>& history() const { return history_; }
-  static constexpr size_t kHistoryLength = 32;
+  // The calls made, oldest first; a cross-fade to the clip already playing alone at
+  // full weight changes nothing and is not recorded.
+  const AnimationHistory& history() const { return history_; }
+  static constexpr size_t kHistoryLength = AnimationHistory::kCapacity;
+
+  Animation() { holder_.owner = this; }
+  ~Animation() override;
 
   void Awake() override;
   void OnEnable() override;
@@ -113,8 +158,11 @@ class Animation : public Component {
   };
   struct Sampled {
     size_t state = 0;
-    float time = 0;  // clip time, wrapped
+    float time = 0;  // state time; clip time once wrapped
     float weight = 0;
+    float length = 0;  // how to wrap it, as the state was when sampled
+    WrapMode wrapMode = WrapMode::Once;
+    bool wrapped = true;
   };
   void BuildStates() const;
   void Record(const char* op, const std::string& name);
@@ -126,13 +174,19 @@ class Animation : public Component {
   void Put(Channel& ch, Transform* t, float total);
   void WriteHeld();
   bool MayHold() const;
+  // Marks the channels' transforms as owed the held pose; false (nothing marked)
+  // when one of them is already owed another animation's.
+  bool MarkHeld();
+  void UnmarkHeld();
   size_t IndexOf(const AnimationState& s) const;
+  // Whether this frame's playing states are those of the held pose.
+  bool SameAsHeld() const;
 
   mutable std::deque<AnimationState> states_;  // deque: State() pointers stay valid
   mutable bool built_ = false;
   std::vector<Fade> fades_;
   std::vector<Queued> queue_;
-  std::deque<AnimationCall> history_;
+  AnimationHistory history_;
   std::vector<Channel> channels_;
   // One curve of a state: its channel (-1 none) and, for a turn of one key, the turn.
   struct Bound {
@@ -143,6 +197,13 @@ class Animation : public Component {
   std::vector<std::vector<Bound>> bindings_;  // per state, per curve
   std::vector<Sampled> sampled_;              // reused each frame
   std::vector<Sampled> pending_;              // the held-back pose, empty when written
+  // What the marked transforms call to have the held pose written.
+  struct Holder : HeldPose {
+    Animation* owner = nullptr;
+    void WriteHeldPose() override { owner->WriteHeld(); }
+  };
+  Holder holder_;
+  bool marked_ = false;  // the channels' transforms are marked (pending_ not empty)
 };
 
 }  // namespace engine

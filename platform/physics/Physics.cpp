@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <unordered_map>
 
 #include "platform/Registry.h"
@@ -189,8 +188,34 @@ struct BroadPhase {
       }
     }
   };
+  // A cell's colliders, the first few in place: walking into a cell nobody was in
+  // before allocates nothing, and a steady frame none at all.
+  struct CellList {
+    static constexpr uint32_t kInline = 5;
+    Collider* in[kInline];
+    uint32_t n = 0;
+    std::vector<Collider*> heap;  // all of them, once there were more than kInline
+    Collider** begin() { return heap.empty() ? in : heap.data(); }
+    Collider** end() { return begin() + n; }
+    void push_back(Collider* c) {
+      if (heap.empty() && n < kInline) {
+        in[n++] = c;
+        return;
+      }
+      if (heap.empty()) heap.assign(in, in + n);
+      heap.push_back(c);
+      ++n;
+    }
+    void Erase(Collider* c) {
+      Collider** it = std::find(begin(), end(), c);
+      if (it == end()) return;
+      *it = *(end() - 1);
+      if (!heap.empty()) heap.pop_back();
+      --n;
+    }
+  };
   CellIndex index;
-  std::vector<std::vector<Collider*>> cells;
+  std::vector<CellList> cells;
   std::vector<Collider*> large;
   std::vector<Collider*> dirty;
   std::unordered_map<const Transform*, std::vector<Collider*>> hosts;
@@ -209,11 +234,11 @@ struct BroadPhase {
     return static_cast<int32_t>(
         std::clamp(c, -static_cast<double>(kLimit), static_cast<double>(kLimit - 1)));
   }
-  std::vector<Collider*>* Cell(int32_t x, int32_t y, int32_t z) {
+  CellList* Cell(int32_t x, int32_t y, int32_t z) {
     const uint32_t* i = index.Find(Key(x, y, z));
     return i ? &cells[*i] : nullptr;
   }
-  std::vector<Collider*>& CellOrNew(int32_t x, int32_t y, int32_t z) {
+  CellList& CellOrNew(int32_t x, int32_t y, int32_t z) {
     auto [i, added] = index.Insert(Key(x, y, z), static_cast<uint32_t>(cells.size()));
     if (added) cells.emplace_back();
     return cells[i];
@@ -266,7 +291,7 @@ struct BroadPhase {
     for (int32_t z = c->cellLo_[2]; z <= c->cellHi_[2]; ++z)
       for (int32_t y = c->cellLo_[1]; y <= c->cellHi_[1]; ++y)
         for (int32_t x = c->cellLo_[0]; x <= c->cellHi_[0]; ++x)
-          if (auto* cell = Cell(x, y, z)) Erase(*cell, c);
+          if (auto* cell = Cell(x, y, z)) cell->Erase(c);
   }
   // The cells a box reaches into, widened a little so that a ray walked through
   // the grid in floating point never skips a cell the box touches.
@@ -328,7 +353,10 @@ struct BroadPhase {
         e && (e != sweptEngine || e->time().frameCount != sweptFrame)) {
       sweptEngine = e;
       sweptFrame = e->time().frameCount;
-      for (Collider* c : Collider::All()) MarkDirty(c);
+      // Sizes written straight into a shape's fields: only those whose key moved are
+      // filed again (the setters mark theirs at once).
+      for (Collider* c : Collider::All())
+        if (c->dirtySlot_ < 0 && c->ShapeMoved()) MarkDirty(c);
     }
     for (Collider* c : dirty) {
       c->dirtySlot_ = -1;
@@ -471,6 +499,54 @@ const std::vector<Collider*>& Collider::All() {
   return live;
 }
 
+bool Collider::ShapeMoved() const {
+  // A box a query computed since the filing (after such a write) is not filed yet.
+  if (!filed_ || filedGen_ != keptGen_ || !hasKept_) return true;
+  ShapeKey key;
+  return !KeyOf(key) || !(key == keptKey_);
+}
+
+void Collider::ShapeChanged() {
+  if (slot_ >= 0) Grid().MarkDirty(this);
+}
+
+void Collider::SetCenter(const Vector3& c) {
+  center = c;
+  ShapeChanged();
+}
+void BoxCollider::SetSize(const Vector3& s) {
+  size = s;
+  ShapeChanged();
+}
+void SphereCollider::SetRadius(float r) {
+  radius = r;
+  ShapeChanged();
+}
+void CapsuleCollider::SetRadius(float r) {
+  radius = r;
+  ShapeChanged();
+}
+void CapsuleCollider::SetHeight(float h) {
+  height = h;
+  ShapeChanged();
+}
+void CapsuleCollider::SetDirection(int d) {
+  direction = d;
+  ShapeChanged();
+}
+void Terrain::SetSize(const Vector3& s) {
+  size = s;
+  ShapeChanged();
+}
+void CharacterController::SetRadius(float r) {
+  radius = r;
+  ShapeChanged();
+}
+void CharacterController::SetHeight(float h) {
+  height = h;
+  ShapeChanged();
+}
+
 const Bounds& Collider::worldBounds() const {
   ShapeKey key;
   if (!KeyOf(key)) {
@@ -479,7 +555,8 @@ const Bounds& Collider::worldBounds() const {
     ++keptGen_;
     return kept_;
   }
-  if (hasKept_ && key == keptKey_ && transform()->worldChangeStamp() <= keptAt_) return kept_;
+  if (hasKept_ && key == keptKey_ && (key.placed || transform()->worldChangeStamp() <= keptAt_))
+    return kept_;
   keptAt_ = Transform::ChangeCounter();
   const Bounds b = bounds();
   // A turn or a write of the same place leaves the box as it was: the grid's
@@ -523,6 +600,9 @@ bool CharacterController::KeyOf(ShapeKey& key) const {
   key.center = center;
   key.size[0] = radius;
   key.size[1] = height;
+  // A turn of the object leaves the box as it was: only where it stands counts.
+  key.at = transform()->position();
+  key.placed = true;
   return true;
 }
 
@@ -740,8 +820,12 @@ Vector3 Terrain::ClosestPoint(const Vector3& p) const {
 // ---- CharacterController ----
 
 WorldCapsule CharacterController::worldCapsule() const {
+  return CapsuleAt(transform()->position());
+}
+
+WorldCapsule CharacterController::CapsuleAt(const Vector3& position) const {
   // Always upright, whatever the object's rotation.
-  Vector3 c = transform()->position() + center;
+  Vector3 c = position + center;
   float r = std::fabs(radius);
   float half = std::max(std::fabs(height) * 0.5f - r, 0.0f);
   return {c - Vector3{0, half, 0}, c + Vector3{0, half, 0}, r};
@@ -801,10 +885,13 @@ void CharacterController::Gather(const Bounds& region) {
 
 int CharacterController::Resolve(Vector3& pos) {
   Transform* t = transform();
+  // At the top of the hierarchy the object stands exactly where it was put.
+  const bool root = t->parent() == nullptr;
+  auto capsule = [&] { return root ? CapsuleAt(pos) : worldCapsule(); };
   int flags = kCollidedNone;
   for (int pass = 0; pass < 4; ++pass) {
     bool moved = false;
-    WorldCapsule cap = worldCapsule();
+    WorldCapsule cap = capsule();
     Bounds near = CapsuleBounds({cap.a, cap.b, cap.radius + kSkin});
     // Pushed out of the gathered region: gather again around where it is now.
     if (!region_.Contains(near.min) || !region_.Contains(near.max)) {
@@ -852,7 +939,7 @@ int CharacterController::Resolve(Vector3& pos) {
       if (push.sqrMagnitude() > 0) {
         pos += push;
         t->SetPosition(pos);
-        cap = worldCapsule();
+        cap = capsule();
         moved = true;
       }
     }
@@ -898,7 +985,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
   for (Collider* c : grid.large) test(c);
   const uint32_t m = grid.NextMark();
   const bool walked =
-      grid.Walk(origin, d, maxDistance, [&](std::vector<Collider*>& cell, float entry) {
+      grid.Walk(origin, d, maxDistance, [&](BroadPhase::CellList& cell, float entry) {
         // Whatever is hit further on lies in a later cell, entered after the nearest hit.
         if (found && entry > best.distance) return false;
         for (Collider* c : cell)
@@ -929,7 +1016,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
   std::vector<Collider*>& near = Scratch();
   near.assign(grid.large.begin(), grid.large.end());
   const uint32_t m = grid.NextMark();
-  const bool walked = grid.Walk(origin, d, maxDistance, [&](std::vector<Collider*>& cell, float) {
+  const bool walked = grid.Walk(origin, d, maxDistance, [&](BroadPhase::CellList& cell, float) {
     for (Collider* c : cell)
       if (c->mark_ != m) {
         c->mark_ = m;
@@ -995,28 +1082,75 @@ bool Physics::Overlap(const Collider& a, const Collider& b, Vector3* point, Vect
   return true;
 }
 
-std::vector<std::pair<Collider*, Collider*>> Physics::BroadPhasePairs() {
+namespace {
+// The pair search's lists, kept from frame to frame: the colliders as All() last
+// listed them and their order along x, which moves little between frames.
+struct PairScratch {
   struct Item {
     Collider* c;
     Bounds b;
   };
+  std::vector<Collider*> members;
   std::vector<Item> items;
-  items.reserve(Collider::All().size());
-  for (Collider* c : Collider::All()) items.push_back({c, c->worldBounds()});
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Item& p, const Item& q) { return p.b.min.x < q.b.min.x; });
   std::vector<std::pair<Collider*, Collider*>> pairs;
+};
+PairScratch& PairLists() {
+  static PairScratch scratch;
+  return scratch;
+}
+
+// Candidate pairs, in the order of a stable sort of All() by min.x followed by a
+// sweep; the list is reused by the next call.
+const std::vector<std::pair<Collider*, Collider*>>& FindPairs() {
+  using Item = PairScratch::Item;
+  PairScratch& ps = PairLists();
+  const std::vector<Collider*>& all = Collider::All();
+  auto& items = ps.items;
+  if (ps.members != all) {
+    ps.members.assign(all.begin(), all.end());
+    items.clear();
+    for (Collider* c : all) items.push_back({c, {}});
+  }
+  bool nan = false;
+  for (Item& it : items) {
+    it.b = it.c->worldBounds();
+    nan = nan || std::isnan(it.b.min.x);
+  }
+  if (nan) {
+    // Boxes that do not compare: exactly the stable sort of the enable order.
+    for (size_t i = 0; i < all.size(); ++i) items[i] = {all[i], all[i]->worldBounds()};
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& p, const Item& q) { return p.b.min.x < q.b.min.x; });
+  } else {
+    // By min.x, equals in enable order (what the stable sort of All() gives):
+    // insertion from last frame's order, which is nearly sorted already.
+    auto before = [](const Item& p, const Item& q) {
+      return p.b.min.x < q.b.min.x || (p.b.min.x == q.b.min.x && p.c->slot() < q.c->slot());
+    };
+    for (size_t i = 1; i < items.size(); ++i) {
+      if (!before(items[i], items[i - 1])) continue;
+      const Item x = items[i];
+      size_t j = i;
+      for (; j > 0 && before(x, items[j - 1]); --j) items[j] = items[j - 1];
+      items[j] = x;
+    }
+  }
+  auto& pairs = ps.pairs;
+  pairs.clear();
   for (size_t i = 0; i < items.size(); ++i)
     for (size_t j = i + 1; j < items.size() && items[j].b.min.x <= items[i].b.max.x; ++j)
       if (items[i].b.Intersects(items[j].b)) pairs.emplace_back(items[i].c, items[j].c);
   return pairs;
 }
+}  // namespace
+
+std::vector<std::pair<Collider*, Collider*>> Physics::BroadPhasePairs() { return FindPairs(); }
 
 // ---- PhysicsModule ----
 
 namespace {
 
-using Key = std::pair<const Collider*, const Collider*>;
+using Key = PhysicsModule::KeyPair;
 Key KeyOf(const Collider* a, const Collider* b) { return a < b ? Key{a, b} : Key{b, a}; }
 
 // Calls fn on every component of the collider's object (a copy of the list: a
@@ -1040,9 +1174,14 @@ bool Moves(const Collider* c) {
 }  // namespace
 
 void PhysicsModule::PhysicsStep(float /*dt*/) {
-  std::vector<Pair> triggers, contacts;
-  std::vector<std::pair<Vector3, Vector3>> contactGeo;  // point, normal from b towards a
-  for (auto [a, b] : Physics::BroadPhasePairs()) {
+  // This frame's lists, kept between frames so that a steady frame allocates nothing.
+  std::vector<Pair>& triggers = stepTriggers_;
+  std::vector<Pair>& contacts = stepContacts_;
+  std::vector<std::pair<Vector3, Vector3>>& contactGeo = contactGeo_;  // point, normal b to a
+  triggers.clear();
+  contacts.clear();
+  contactGeo.clear();
+  for (auto [a, b] : FindPairs()) {
     if (a->gameObject() == b->gameObject()) continue;
     bool trigger = a->isTrigger || b->isTrigger;
     if (trigger) {
@@ -1066,15 +1205,21 @@ void PhysicsModule::PhysicsStep(float /*dt*/) {
 
   // Pairs that ended because a collider was destroyed, disabled or deactivated
   // are dropped without a leave event; only separation reports one.
-  auto keys = [](const std::vector<Pair>& v) {
-    std::set<Key> s;
-    for (auto& p : v)
-      if (p.a && p.b) s.insert(KeyOf(p.a.get(), p.b.get()));
-    return s;
+  // Sorted key lists (kept between frames) answer "was this pair there".
+  struct Keys {
+    std::vector<KeyPair>& v;
+    Keys(std::vector<KeyPair>& into, const std::vector<Pair>& from) : v(into) {
+      v.clear();
+      for (auto& p : from)
+        if (p.a && p.b) v.push_back(KeyOf(p.a.get(), p.b.get()));
+      std::sort(v.begin(), v.end());
+    }
+    size_t count(const KeyPair& k) const { return std::binary_search(v.begin(), v.end(), k); }
   };
-  std::set<Key> before = keys(triggers_), now = keys(triggers);
-  std::set<Key> touchedBefore = keys(contacts_);
-  std::vector<Pair> previous = std::move(triggers_);
+  const Keys before(beforeKeys_, triggers_), now(nowKeys_, triggers);
+  const Keys touchedBefore(touchedKeys_, contacts_);
+  std::vector<Pair>& previous = previous_;
+  std::swap(previous, triggers_);
   triggers_ = triggers;
   contacts_ = contacts;
 

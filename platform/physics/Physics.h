@@ -4,6 +4,7 @@
 // enter/leave and collision start. No rigid-body dynamics: the game only needs
 // queries and contacts.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -49,6 +50,10 @@ class Collider : public Component {
   // The point of the shape nearest to p (p itself when p is inside).
   virtual Vector3 ClosestPoint(const Vector3& p) const = 0;
 
+  // Writes the offset and has the broad phase see it at once (a plain write of the
+  // field reaches it at the next frame). The shapes' size setters do the same.
+  void SetCenter(const Vector3& c);
+
   // Takes part in queries and contacts: enabled, on an object active in the scene.
   bool participating() const;
   Rigidbody* attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
@@ -69,6 +74,10 @@ class Collider : public Component {
   struct ShapeKey {
     Vector3 center{};
     float size[4] = {0, 0, 0, 0};
+    // With `placed`, the box follows from the key alone: `at` is the world position
+    // it depends on (an upright capsule does not turn with its object).
+    Vector3 at{};
+    bool placed = false;
     bool operator==(const ShapeKey&) const = default;
   };
   // Fills the key and returns true when the box may be kept between calls; the
@@ -78,11 +87,15 @@ class Collider : public Component {
     return false;
   }
   bool ground_ = false;  // a Terrain: met from above by character controllers
+  // Has the broad phase file the collider again before the next query.
+  void ShapeChanged();
 
  private:
   friend class CharacterController;
   friend class Physics;
   friend struct BroadPhase;
+  // Whether the kept box may no longer fit the shape's sizes (or none is kept).
+  bool ShapeMoved() const;
   int32_t slot_ = -1;
   // The kept world box.
   mutable Bounds kept_{};
@@ -102,6 +115,7 @@ class Collider : public Component {
 class BoxCollider : public Collider {
  public:
   Vector3 size{1, 1, 1};
+  void SetSize(const Vector3& s);
   Bounds bounds() const override;
   bool RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
                     Vector3& normal) const override;
@@ -114,6 +128,7 @@ class BoxCollider : public Collider {
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
+  void SetRadius(float r);
   Bounds bounds() const override;
   bool RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
                     Vector3& normal) const override;
@@ -134,6 +149,9 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2.0f;
   int direction = 1;  // 0 = x, 1 = y, 2 = z (local axis)
+  void SetRadius(float r);
+  void SetHeight(float h);
+  void SetDirection(int d);
   WorldCapsule worldCapsule() const;
   Bounds bounds() const override;
   bool RaycastShape(const Vector3& o, const Vector3& d, float maxDistance, float& distance,
@@ -153,6 +171,7 @@ class Terrain : public Collider {
   Vector3 size{100, 10, 100};  // x and z extent from the object's position, y = full height
   int resolution = 0;          // samples per side (>= 2 for a height field)
   std::vector<float> heights;  // resolution * resolution, row by row along z
+  void SetSize(const Vector3& s);
   // World height of the ground at (x, z) (clamped to the terrain's area).
   float SampleHeight(const Vector3& worldPos) const;
   Vector3 NormalAt(const Vector3& worldPos) const;
@@ -207,6 +226,8 @@ class CharacterController : public Collider {
   float stepOffset = 0.3f;
   bool isGrounded = false;
   int collisionFlags = kCollidedNone;
+  void SetRadius(float r);
+  void SetHeight(float h);
 
   // Moves by `motion`, pushed out of every solid collider it meets so that it
   // slides along them. Returns the CollisionFlags met and sets isGrounded.
@@ -223,6 +244,8 @@ class CharacterController : public Collider {
 
  private:
   int Resolve(Vector3& pos);
+  // worldCapsule() for the object at `position` (world).
+  WorldCapsule CapsuleAt(const Vector3& position) const;
   // The colliders whose bounds touch `region`, in enable order: one scan per move
   // instead of one per sub-step and pass.
   void Gather(const Bounds& region);
@@ -253,8 +276,8 @@ class Physics {
   // colliders whose world boxes reach into them (very large ones are met by every
   // query). Results are those of testing every collider, in the same order.
   // Moves reach the grid at once; a shape's sizes (size, radius, height, center)
-  // written by code reach it at the next frame (the shape tests themselves always
-  // use the sizes of the moment).
+  // written by code reach it at the next frame, or at once through the shape's
+  // setters (the shape tests themselves always use the sizes of the moment).
   // Nearest hit along the ray within maxDistance. Triggers only when asked.
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                       RaycastHit& hit, int layerMask = kAllLayers, bool hitTriggers = false);
@@ -283,6 +306,7 @@ class PhysicsModule : public EngineModule {
     triggers_.clear();
     contacts_.clear();
   }
+  using KeyPair = std::pair<const Collider*, const Collider*>;
 
  private:
   struct Pair {
@@ -291,6 +315,10 @@ class PhysicsModule : public EngineModule {
   Engine* engine_ = nullptr;
   std::vector<Pair> triggers_;
   std::vector<Pair> contacts_;
+  // A step's working lists, kept so that a steady step allocates nothing.
+  std::vector<Pair> stepTriggers_, stepContacts_, previous_;
+  std::vector<std::pair<Vector3, Vector3>> contactGeo_;
+  std::vector<KeyPair> beforeKeys_, nowKeys_, touchedKeys_;
 };
 
 void RegisterPhysicsTypes(Registry& r);

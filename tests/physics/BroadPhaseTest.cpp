@@ -232,13 +232,55 @@ INSTANTIATE_TEST_SUITE_P(
                    if (auto* k = dynamic_cast<CapsuleCollider*>(c)) k->center = {5, 0, 5};
                  }
                },
-               true}),
+               true},
+        Change{"shape sizes through their setters",
+               [](BroadPhaseTest& t) {
+                 for (Collider* c : t.field) {
+                   if (auto* b = dynamic_cast<BoxCollider*>(c)) b->SetSize(b->size * 3);
+                   if (auto* s = dynamic_cast<SphereCollider*>(c)) s->SetRadius(s->radius + 4);
+                   if (auto* k = dynamic_cast<CapsuleCollider*>(c)) {
+                     k->SetCenter({5, 0, 5});
+                     k->SetHeight(k->height * 2);
+                   }
+                   if (auto* cc = dynamic_cast<engine::CharacterController*>(c)) cc->SetRadius(2);
+                 }
+               }}),
     [](const ::testing::TestParamInfo<Change>& info) {
       std::string s = info.param.name;
       std::replace_if(
           s.begin(), s.end(), [](char ch) { return !std::isalnum(ch); }, '_');
       return s;
     });
+
+// The pairs whose boxes touch, as a stable sort of the enable order along x and a
+// sweep find them: frame after frame, while things move, come and go.
+std::vector<std::pair<Collider*, Collider*>> PlainPairs() {
+  std::vector<Collider*> order(Collider::All().begin(), Collider::All().end());
+  std::stable_sort(order.begin(), order.end(), [](Collider* a, Collider* b) {
+    return a->worldBounds().min.x < b->worldBounds().min.x;
+  });
+  std::vector<std::pair<Collider*, Collider*>> out;
+  for (size_t i = 0; i < order.size(); ++i)
+    for (size_t j = i + 1;
+         j < order.size() && order[j]->worldBounds().min.x <= order[i]->worldBounds().max.x; ++j)
+      if (order[i]->worldBounds().Intersects(order[j]->worldBounds()))
+        out.emplace_back(order[i], order[j]);
+  return out;
+}
+
+TEST_F(BroadPhaseTest, PairsAreThoseOfAStableSortFrameAfterFrame) {
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    for (size_t i = frame % 3; i < field.size(); i += 3)
+      field[i]->transform()->Translate({frame % 2 ? 1.5f : -2.0f, 0, 0.5f}, engine::Space::World);
+    if (frame == 4) field[7]->SetEnabled(false);
+    if (frame == 6) field[7]->SetEnabled(true);  // now last in enable order
+    if (frame == 8)                              // equal min.x: enable order decides
+      for (int k = 0; k < 3; ++k) field[k]->transform()->SetPosition({5, 1, 5.0f * k});
+    EXPECT_EQ(Physics::BroadPhasePairs(), PlainPairs());
+    te.Frames(1);
+  }
+}
 
 TEST_F(BroadPhaseTest, EqualDistancesGoToTheFirstEnabled) {
   // Two boxes with the same near face; the one enabled first is moved sideways
