@@ -22,7 +22,8 @@ void EnemySpawner1::Update() {
   const engine::Vector3 scale = t->localScale();
   if (PlayerEnter) {
     // Strictly inside the x scale: a player exactly that far away is out of range.
-    for (engine::GameObject* player : engine::GameObject::FindGameObjectsWithTag(PlayerTag))
+    engine::GameObject::FindGameObjectsWithTag(PlayerTag, players_);
+    for (engine::GameObject* player : players_)
       if (engine::Vector3::Distance(player->transform()->position(), pos) < scale.x)
         OnActive = true;
     if (!OnActive) return;

@@ -36,6 +36,7 @@ class EnemySpawner1 : public engine::Component {
 
  private:
   bool reportedNoTemplates_ = false;
+  std::vector<engine::GameObject*> players_;  // kept between frames: no allocation per frame
 };
 
 }  // namespace ironvale

@@ -20,7 +20,7 @@ void Spawner::Update() {
     }
     return;
   }
-  const size_t live = engine::GameObject::FindGameObjectsWithTag(original->tag()).size();
+  const size_t live = engine::GameObject::CountGameObjectsWithTag(original->tag());
   // The counter runs on while the limit is reached, so a freed place is refilled at once.
   timeSpawn += 1;
   if (!(static_cast<float>(live) < enemyCount)) return;

@@ -21,7 +21,7 @@ void Spawner1::Update() {
     }
     return;
   }
-  const size_t live = engine::GameObject::FindGameObjectsWithTag(original->tag()).size();
+  const size_t live = engine::GameObject::CountGameObjectsWithTag(original->tag());
   if (!(static_cast<long long>(live) < enemyCount)) return;
 
   const float now = engine::Time::time();

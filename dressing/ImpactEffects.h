@@ -6,6 +6,8 @@
 // down the range are drawn larger so they still read. Shots on
 // objects whose hit receiver spawns its own effect are left to it. The bursts
 // are short-lived objects of their own that nothing in the game looks for.
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
@@ -36,12 +38,18 @@ class ImpactEffects : public engine::Component {
   void LateUpdate() override;
 
  private:
+  void Watch(engine::fps::BreakableObject* b);
   void Burst(const char* name, engine::Vector3 at, engine::Vector3 along, int count, bool pieces,
              engine::Color color, float size, float speed, float gravity, float life, float cone,
              bool additive);
   int lastShots_ = -1;
   std::vector<engine::Ref<engine::fps::BreakableObject>> watched_;
   std::vector<char> wasBroken_;
+  // Where each watched prop sits in watched_; an entry whose prop is gone no longer
+  // counts (a new prop may get its address).
+  std::unordered_map<const engine::fps::BreakableObject*, size_t> watchIndex_;
+  // By component type id: 1 a breakable prop, 0 not, -1 not asked yet.
+  std::vector<int8_t> isProp_;
 };
 
 }  // namespace ironvale

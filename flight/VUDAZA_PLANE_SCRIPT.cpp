@@ -17,6 +17,28 @@ namespace {
 
 using engine::VirtualInput;
 
+// Input and animator parameter names, made once: most are too long for a
+// string's inline buffer and are read or set every frame.
+const std::string kHorizontal = "Horizontal";
+const std::string kVertical = "Vertical";
+const std::string kDpadDownButton = "Dpad down button";
+const std::string kHorizontalRightStick = "Horizontal right stick";
+const std::string kVerticalRightStick = "Vertical right stick";
+const std::string kXboxXButton = "xbox x button";
+const std::string kXboxLeftBumper = "xbox left bumper";
+const std::string kXboxRightBumper = "xbox right bumper";
+const std::string kXboxYButton = "xbox y button";
+const std::string kXboxAButton = "xbox a button";
+const std::string kVudazaPlaneWeaponsDoorBool = "VUDAZA PLANE WEAPONS DOOR BOOL";
+const std::string kVudazaPlaneYawLeftBool = "VUDAZA PLANE YAW LEFT BOOL";
+const std::string kVudazaPlaneYawRightBool = "VUDAZA PLANE YAW RIGHT BOOL";
+const std::string kVudazaPlaneExaustBool = "VUDAZA PLANE EXAUST BOOL";
+const std::string kVudazaPlaneWheelsBool = "VUDAZA PLANE WHEELS BOOL";
+const std::string kVudazaCannonBool = "VUDAZA CANNON BOOL";
+const std::string kVudazaPlaneIfFlyingFast = "VUDAZA PLANE IF FLYING FAST";
+const std::string kVudazaPlanePitchFloat = "VUDAZA PLANE PITCH FLOAT";
+const std::string kVudazaPlaneRollFloat = "VUDAZA PLANE ROLL FLOAT";
+
 constexpr const char* kCannon1 = "VUDAZA CANNON ANIMATED";
 constexpr const char* kCannon2 = "VUDAZA CANNON ANIMATED (1)";
 constexpr const char* kCameraRig = "vudaza plane main camera parent object";
@@ -73,14 +95,14 @@ void VUDAZA_PLANE_SCRIPT::Update() {
   plane_camera_class();
 }
 
-void VUDAZA_PLANE_SCRIPT::SetPlaneBool(const char* param, bool value) {
+void VUDAZA_PLANE_SCRIPT::SetPlaneBool(const std::string& param, bool value) {
   if (engine::Animator* a = anim.get()) a->SetBool(param, value);
 }
 
 void VUDAZA_PLANE_SCRIPT::SetCannonBools(bool value) {
-  SetPlaneBool("VUDAZA PLANE WEAPONS DOOR BOOL", value);
-  if (engine::Animator* a = vudazacannonanim1.get()) a->SetBool("VUDAZA CANNON BOOL", value);
-  if (engine::Animator* a = vudazacannonanim2.get()) a->SetBool("VUDAZA CANNON BOOL", value);
+  SetPlaneBool(kVudazaPlaneWeaponsDoorBool, value);
+  if (engine::Animator* a = vudazacannonanim1.get()) a->SetBool(kVudazaCannonBool, value);
+  if (engine::Animator* a = vudazacannonanim2.get()) a->SetBool(kVudazaCannonBool, value);
 }
 
 void VUDAZA_PLANE_SCRIPT::xboxOneControllerUpdate() {
@@ -91,8 +113,8 @@ void VUDAZA_PLANE_SCRIPT::xboxOneControllerUpdate() {
   t->Rotate(engine::Vector3(roll_speed, yaw_speed, pitch_speed), engine::Space::Self);
 
   // 2. Stick.
-  const float h = VirtualInput::GetAxis("Horizontal");
-  const float v = VirtualInput::GetAxis("Vertical");
+  const float h = VirtualInput::GetAxis(kHorizontal);
+  const float v = VirtualInput::GetAxis(kVertical);
   horizontalaxis_pos = h;
   gyroX = v;
   gyroY = h;
@@ -103,16 +125,16 @@ void VUDAZA_PLANE_SCRIPT::xboxOneControllerUpdate() {
   gyrotiming += dt;
   if (gyrotiming > 0.05f) {
     if (engine::Animator* a = anim.get()) {
-      a->SetFloat("VUDAZA PLANE PITCH FLOAT", gyroX);
-      a->SetFloat("VUDAZA PLANE ROLL FLOAT", gyroY);
-      a->SetBool("VUDAZA PLANE IF FLYING FAST", forward_speed <= stall_speed);
+      a->SetFloat(kVudazaPlanePitchFloat, gyroX);
+      a->SetFloat(kVudazaPlaneRollFloat, gyroY);
+      a->SetBool(kVudazaPlaneIfFlyingFast, forward_speed <= stall_speed);
     }
     gyrotiming = 0;
   }
 
   // 4. Weapons door and cannons: one press toggles once.
-  const bool xDown = VirtualInput::GetButtonDown("xbox x button");
-  const bool xHeld = VirtualInput::GetButton("xbox x button");
+  const bool xDown = VirtualInput::GetButtonDown(kXboxXButton);
+  const bool xHeld = VirtualInput::GetButton(kXboxXButton);
   if (xDown && xbutton_current == 0 && xbutton_ready) {
     xbutton_current = 1;
     xbutton_ready = false;
@@ -133,28 +155,28 @@ void VUDAZA_PLANE_SCRIPT::xboxOneControllerUpdate() {
   }
 
   // 5. Yaw; with both bumpers the right one wins.
-  const bool left = VirtualInput::GetButton("xbox left bumper");
-  const bool right = VirtualInput::GetButton("xbox right bumper");
+  const bool left = VirtualInput::GetButton(kXboxLeftBumper);
+  const bool right = VirtualInput::GetButton(kXboxRightBumper);
   if (left) {
-    SetPlaneBool("VUDAZA PLANE YAW LEFT BOOL", true);
+    SetPlaneBool(kVudazaPlaneYawLeftBool, true);
     yaw_speed = -0.2f;
   } else {
-    SetPlaneBool("VUDAZA PLANE YAW LEFT BOOL", false);
+    SetPlaneBool(kVudazaPlaneYawLeftBool, false);
   }
   if (right) {
-    SetPlaneBool("VUDAZA PLANE YAW RIGHT BOOL", true);
+    SetPlaneBool(kVudazaPlaneYawRightBool, true);
     yaw_speed = 0.2f;
   } else {
-    SetPlaneBool("VUDAZA PLANE YAW RIGHT BOOL", false);
+    SetPlaneBool(kVudazaPlaneYawRightBool, false);
   }
   if (!left && !right) yaw_speed = 0;
 
   // 6. Exhaust (exactly 1.3 leaves the parameter as it is).
-  const bool yHeld = VirtualInput::GetButton("xbox y button");
+  const bool yHeld = VirtualInput::GetButton(kXboxYButton);
   if (yHeld && exaustfloat < 2) exaustfloat += 0.1f;
   if (!yHeld && exaustfloat > 0.1f) exaustfloat -= 0.2f;
-  if (exaustfloat > 1.3f) SetPlaneBool("VUDAZA PLANE EXAUST BOOL", true);
-  if (exaustfloat < 1.3f) SetPlaneBool("VUDAZA PLANE EXAUST BOOL", false);
+  if (exaustfloat > 1.3f) SetPlaneBool(kVudazaPlaneExaustBool, true);
+  if (exaustfloat < 1.3f) SetPlaneBool(kVudazaPlaneExaustBool, false);
 
   // 7. Speed: a flying plane never slows below 0.08 units per frame.
   forward_speed += forward_constant * dt;
@@ -168,7 +190,7 @@ void VUDAZA_PLANE_SCRIPT::xboxOneControllerUpdate() {
   if (forward_speed > 0) forward_speed = 0;
 
   // 8. Throttle, for the next frame's speed.
-  const bool aHeld = VirtualInput::GetButton("xbox a button");
+  const bool aHeld = VirtualInput::GetButton(kXboxAButton);
   if (aHeld && forward_speed < 0.08f) {
     is_accelerating = false;
     forward_constant += 0.0005f;
@@ -184,16 +206,16 @@ void VUDAZA_PLANE_SCRIPT::xboxOneControllerUpdate() {
   }
 
   // 9. Landing wheels: a push toggles; the next needs a release and the lock-out run out.
-  dpad_down_current = VirtualInput::GetAxis("Dpad down button");
+  dpad_down_current = VirtualInput::GetAxis(kDpadDownButton);
   if (dpad_down_delaytime > 0) dpad_down_delaytime -= 0.02f;
   if (dpad_down_delaytime <= 0 && dpad_down_current == 0.0f) dpad_down_ready = true;
   if (dpad_down_current == -1.0f && dpad_down_ready && dpad_down_select == 0) {
-    SetPlaneBool("VUDAZA PLANE WHEELS BOOL", false);
+    SetPlaneBool(kVudazaPlaneWheelsBool, false);
     dpad_down_select = 1;
     dpad_down_ready = false;
     dpad_down_delaytime = 1;
   } else if (dpad_down_current == -1.0f && dpad_down_ready && dpad_down_select == 1) {
-    SetPlaneBool("VUDAZA PLANE WHEELS BOOL", true);
+    SetPlaneBool(kVudazaPlaneWheelsBool, true);
     dpad_down_ready = false;
     dpad_down_select = 0;
     dpad_down_delaytime = 1;
@@ -215,8 +237,8 @@ void VUDAZA_PLANE_SCRIPT::xboxOneControllerUpdate() {
 
 void VUDAZA_PLANE_SCRIPT::plane_camera_class() {
   camera_multiplier = 179;
-  right_stick_horizontal = VirtualInput::GetAxis("Horizontal right stick") * camera_multiplier;
-  right_stick_vertical = camera_multiplier * VirtualInput::GetAxis("Vertical right stick");
+  right_stick_horizontal = VirtualInput::GetAxis(kHorizontalRightStick) * camera_multiplier;
+  right_stick_vertical = camera_multiplier * VirtualInput::GetAxis(kVerticalRightStick);
   const engine::Vector3 e = transform()->eulerAngles();
   plane_rot_X = e.x;
   plane_rot_Y = e.y;

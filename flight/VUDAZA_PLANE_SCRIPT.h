@@ -6,6 +6,8 @@
 // plane's and the two cannons' animators, sets the engine sound and places the
 // camera rig on the plane with a right-stick look offset. Any collision puts the
 // plane back at the start pose. The lock-outs of the toggles count frames.
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -64,7 +66,7 @@ class VUDAZA_PLANE_SCRIPT : public engine::Component {
   float camera_multiplier = 179;
 
  private:
-  void SetPlaneBool(const char* name, bool value);
+  void SetPlaneBool(const std::string& name, bool value);
   void SetCannonBools(bool value);
 };
 

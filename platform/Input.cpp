@@ -6,6 +6,24 @@
 namespace engine {
 
 namespace {
+// dst = src for two sorted maps, keeping dst's nodes (and their key strings)
+// where the keys match: a steady frame's copies of the named buttons and axes
+// then allocate nothing.
+template <class Map>
+void AssignInPlace(Map& dst, const Map& src) {
+  auto d = dst.begin();
+  for (const auto& [key, value] : src) {
+    while (d != dst.end() && d->first < key) d = dst.erase(d);
+    if (d != dst.end() && d->first == key) {
+      d->second = value;
+      ++d;
+    } else {
+      d = std::next(dst.emplace_hint(d, key, value));
+    }
+  }
+  dst.erase(d, dst.end());
+}
+
 struct KeyEntry {
   KeyCode code;
   const char* name;
@@ -203,8 +221,8 @@ void InputState::Snapshot(InputFeed& feed, float unscaledDt) {
 
   // Named axes and buttons: what the feed holds by name (a scenario's `axis` and
   // `button`), plus what the bound keys, mouse buttons and pads hold this frame.
-  axes_ = feed.axes_;
-  buttonsPrev_ = buttons_;
+  AssignInPlace(axes_, feed.axes_);
+  AssignInPlace(buttonsPrev_, buttons_);
   for (auto& [name, q] : feed.buttons_) rawButtons_[name] = q.Next();
   if (feed.bindings_) {
     RawInput raw;
@@ -251,7 +269,7 @@ void InputState::ApplyRoutes() {
     else
       ++it;
   }
-  buttons_ = rawButtons_;
+  AssignInPlace(buttons_, rawButtons_);
   for (const auto& [from, r] : routes_) {
     if (!r.active) continue;
     auto held = rawButtons_.find(from);

@@ -3,6 +3,10 @@
 # start-up to the first frame, simulated seconds per wall second over 60 s of play
 # past the Play button, and the process's peak memory. Builds the release preset.
 #   bash tools/level_figures.sh [SECONDS]
+# The benchmark program's BM_PlayLevel takes the same figures from inside, with the
+# same choice of level, the same second behind Play and the same 60 s: its start-up
+# leaves out the process start and exit, and its memory leaves out the program's
+# own, so its figures run a little ahead of these.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"

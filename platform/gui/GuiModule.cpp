@@ -27,7 +27,7 @@ void GuiModule::BeforeGui() {
   GUI::color = Color::white();
   GUI::changed = false;
   GUI::enabled = true;
-  current_.clear();
+  Recycle(current_);
   pointers_.clear();
   const int h = engine_->screenHeight();
   const InputState& in = engine_->input();
@@ -70,8 +70,23 @@ void GuiModule::AfterGui() {
   inPass_ = false;
   for (const Pointer& p : pointers_)
     if (p.up) hot_.erase(p.id);
+  Recycle(last_);
   last_.swap(current_);
-  current_.clear();
+}
+
+// Finished commands go back to a pool whose strings keep their buffers, so a
+// steady GUI pass (the same labels, pictures and fonts every frame) allocates
+// nothing.
+void GuiModule::Recycle(std::vector<GuiCommand>& commands) {
+  for (GuiCommand& c : commands) spare_.push_back(std::move(c));
+  commands.clear();
+}
+
+GuiCommand& GuiModule::Push() {
+  if (spare_.empty()) return current_.emplace_back();
+  current_.push_back(std::move(spare_.back()));
+  spare_.pop_back();
+  return current_.back();
 }
 
 std::vector<const GuiModule::Pointer*> GuiModule::PointersOf(GuiCommandKind kind, const Rect& r) {
@@ -95,9 +110,9 @@ std::vector<const GuiModule::Pointer*> GuiModule::PointersOf(GuiCommandKind kind
   return out;
 }
 
-GuiCommand GuiModule::Make(GuiCommandKind kind, const Rect& r, const std::string& text,
-                           const GUIStyle& style, bool hover, bool active) const {
-  GuiCommand c;
+GuiCommand& GuiModule::Make(GuiCommandKind kind, const Rect& r, const std::string& text,
+                            const GUIStyle& style, bool hover, bool active) {
+  GuiCommand& c = Push();
   c.kind = kind;
   c.rect = r;
   c.text = text;
@@ -109,24 +124,29 @@ GuiCommand GuiModule::Make(GuiCommandKind kind, const Rect& r, const std::string
   const GUIStyleState& state = active ? style.active : hover ? style.hover : style.normal;
   c.color = Tint(state.textColor, GUI::color);
   if (!c.enabled) c.color.a *= 0.5f;
-  c.font = !style.font.name.empty() ? style.font.name
-           : GUI::skin              ? GUI::skin->font.name
-                                    : std::string();
+  if (!style.font.name.empty())
+    c.font = style.font.name;
+  else if (GUI::skin)
+    c.font = GUI::skin->font.name;
+  else
+    c.font.clear();
+  c.texture.clear();
+  c.value = c.minValue = c.maxValue = 0;
   return c;
 }
 
 void GuiModule::Draw(GuiCommandKind kind, const Rect& r, const std::string& text,
                      const GUIStyle& style) {
   if (!inPass_) return;
-  current_.push_back(Make(kind, r, text, style, false, false));
+  Make(kind, r, text, style, false, false);
 }
 
 void GuiModule::DrawTexture(const Rect& r, const std::string& path) {
   if (!inPass_) return;
-  GuiCommand c = Make(GuiCommandKind::Texture, r, "", GUIStyle{}, false, false);
+  static const GUIStyle plain;
+  GuiCommand& c = Make(GuiCommandKind::Texture, r, std::string(), plain, false, false);
   c.texture = path;
   c.color = GUI::color;
-  current_.push_back(std::move(c));
 }
 
 bool GuiModule::Button(const Rect& r, const std::string& text, const GUIStyle& style) {
@@ -137,7 +157,7 @@ bool GuiModule::Button(const Rect& r, const std::string& text, const GUIStyle& s
     if (p->up && !p->canceled && r.Contains(p->pos)) clicked = true;
   }
   const bool hover = GUI::enabled && r.Contains(mouse_);
-  current_.push_back(Make(GuiCommandKind::Button, r, text, style, hover, active));
+  Make(GuiCommandKind::Button, r, text, style, hover, active);
   if (clicked) GUI::changed = true;
   return clicked;
 }
@@ -154,13 +174,13 @@ float GuiModule::Slider(const Rect& r, float value, float left, float right) {
     v = dragged;
     active = active || !p->up;
   }
-  const GUIStyle& style = GUI::skin ? GUI::skin->horizontalSlider : GUIStyle{};
-  GuiCommand c =
-      Make(GuiCommandKind::Slider, r, "", style, GUI::enabled && r.Contains(mouse_), active);
+  static const GUIStyle plain;
+  const GUIStyle& style = GUI::skin ? GUI::skin->horizontalSlider : plain;
+  GuiCommand& c = Make(GuiCommandKind::Slider, r, std::string(), style,
+                       GUI::enabled && r.Contains(mouse_), active);
   c.value = v;
   c.minValue = left;
   c.maxValue = right;
-  current_.push_back(std::move(c));
   return v;
 }
 

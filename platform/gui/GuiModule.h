@@ -61,8 +61,11 @@ class GuiModule : public EngineModule {
   // Pointers of this frame that belong to the control being drawn (claiming
   // unclaimed presses inside it).
   std::vector<const Pointer*> PointersOf(GuiCommandKind kind, const Rect& r);
-  GuiCommand Make(GuiCommandKind kind, const Rect& r, const std::string& text,
-                  const GUIStyle& style, bool hover, bool active) const;
+  // Appends a command filled from the control's state, reusing a spare one.
+  GuiCommand& Make(GuiCommandKind kind, const Rect& r, const std::string& text,
+                   const GUIStyle& style, bool hover, bool active);
+  GuiCommand& Push();
+  void Recycle(std::vector<GuiCommand>& commands);
 
   Engine* engine_ = nullptr;
   bool inPass_ = false;
@@ -71,6 +74,7 @@ class GuiModule : public EngineModule {
   Vector2 mouse_;
   std::vector<GuiCommand> current_;
   std::vector<GuiCommand> last_;
+  std::vector<GuiCommand> spare_;
 };
 
 namespace gui {

@@ -2,33 +2,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/Engine.h"
 
 namespace engine {
 
 namespace {
-std::vector<Camera*> LiveCameras() {
-  std::vector<Camera*> out;
+const std::string kMainCameraTag = "MainCamera";
+
+// Calls f(camera) for each enabled camera on an active object, in scene order,
+// until f returns true. The main camera is asked for several times a frame, so an
+// object with one camera (every shipped one) is looked at without a list.
+template <class F>
+void ForEachLiveCamera(F&& f) {
   Engine* e = Engine::CurrentOrNull();
-  if (!e) return out;
-  for (auto& go : e->activeScene().objects())
-    if (go->activeInHierarchy() && !go->destroyPending())
-      for (Camera* c : go->GetComponents<Camera>())
-        if (c->enabled()) out.push_back(c);
-  return out;
+  if (!e) return;
+  for (auto& go : e->activeScene().objects()) {
+    if (!go->activeInHierarchy() || go->destroyPending()) continue;
+    int cameras = 0;
+    for (auto& comp : go->components()) cameras += dynamic_cast<Camera*>(comp.get()) != nullptr;
+    if (cameras == 0) continue;
+    if (cameras == 1) {
+      // GetComponent skips one being destroyed, as GetComponents does.
+      if (Camera* c = go->GetComponent<Camera>(); c && c->enabled() && f(c)) return;
+      continue;
+    }
+    for (Camera* c : go->GetComponents<Camera>())
+      if (c->enabled() && f(c)) return;
+  }
 }
 }  // namespace
 
 Camera* Camera::main() {
-  std::vector<Camera*> all = LiveCameras();
-  for (Camera* c : all)
-    if (c->CompareTag("MainCamera")) return c;
-  return all.empty() ? nullptr : all.front();
+  Camera* first = nullptr;
+  Camera* tagged = nullptr;
+  ForEachLiveCamera([&](Camera* c) {
+    if (!first) first = c;
+    if (c->CompareTag(kMainCameraTag)) tagged = c;
+    return tagged != nullptr;
+  });
+  return tagged ? tagged : first;
 }
 
 std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> all = LiveCameras();
+  std::vector<Camera*> all;
+  ForEachLiveCamera([&](Camera* c) {
+    all.push_back(c);
+    return false;
+  });
   std::stable_sort(all.begin(), all.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return all;

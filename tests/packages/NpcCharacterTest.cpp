@@ -62,4 +62,37 @@ TEST_F(FpsNpc, AnArmedNpcHurtsThePlayerInReach) {
   EXPECT_FLOAT_EQ(player->hitPoints, 10);
 }
 
+// An NPC keeps the player it found until that one leaves play, then looks again.
+TEST_F(FpsNpc, AnArmedNpcTurnsOnANewPlayerOnceTheFirstIsGone) {
+  Play();
+  auto* npc = Npc("Npc1");
+  npc->attackRange = 15;
+  npc->attackDamage = 30;
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(player->hitPoints, 70);
+  engine::Destroy(Obj("Player"));
+  Seconds(1.5);  // nobody to attack
+  engine::GameObject* go = engine::GameObject::Create("Second Player");
+  go->transform()->SetPosition({0, 1.6f, 3});
+  auto* second = go->AddComponent<engine::fps::FPSPlayer>();
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(second->hitPoints, 70);
+  go->SetActive(false);
+  Seconds(1.5);
+  EXPECT_FLOAT_EQ(second->hitPoints, 70);  // out of play: left alone
+}
+
+TEST_F(FpsNpc, AfterAReloadTheNpcsAttackTheNewPlayer) {
+  Play();
+  Npc("Npc1")->attackRange = 15;
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(player->hitPoints, 90);
+  Play();
+  auto* npc = Npc("Npc1");
+  npc->attackRange = 15;
+  EXPECT_FLOAT_EQ(player->hitPoints, 100);
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(player->hitPoints, 90);
+}
+
 }  // namespace

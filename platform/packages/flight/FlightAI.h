@@ -13,6 +13,8 @@ class GameObject;
 
 namespace engine::flight {
 
+class PlayerManager;
+
 class FlightAI : public engine::Component {
  public:
   float Speed = 40.0f;          // units per second along its forward axis
@@ -32,7 +34,11 @@ class FlightAI : public engine::Component {
 
  private:
   void NextWaypoint();
+  // The player's aircraft, found by a scene scan only when the last one found is
+  // gone, inactive or no longer its object's player marker.
+  PlayerManager* Player();
   engine::Ref<engine::GameObject> battleCenter_;
+  engine::Ref<PlayerManager> player_;
   engine::Vector3 center_{};
   engine::Vector3 waypoint_{};
 };

@@ -3,8 +3,11 @@
 // reporting one kill to the level, stops catching shots and goes away. While alive
 // it turns to face the player in sight and, when armed, hurts the player in reach.
 #include "platform/Component.h"
+#include "platform/Object.h"
 
 namespace engine::fps {
+
+class FPSPlayer;
 
 class NpcCharacter : public Component {
  public:
@@ -25,7 +28,11 @@ class NpcCharacter : public Component {
  private:
   void Die();
   void RemoveBody();
+  // The player, found by a scene scan only when the last one found is gone,
+  // inactive or no longer its object's player.
+  FPSPlayer* Player();
   double nextAttack_ = 0;
+  Ref<FPSPlayer> player_;
 };
 
 }  // namespace engine::fps

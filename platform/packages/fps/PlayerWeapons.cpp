@@ -1,10 +1,18 @@
 #include "platform/packages/fps/PlayerWeapons.h"
 
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/packages/fps/WeaponBehavior.h"
 
 namespace engine::fps {
+
+namespace {
+// Made once: the name is too long for a string's inline buffer, and the axis is
+// read every frame.
+const std::string kScrollAxis = "Mouse ScrollWheel";
+}  // namespace
 
 void PlayerWeapons::Start() {
   for (auto& w : weaponOrder)
@@ -16,7 +24,7 @@ void PlayerWeapons::Start() {
 
 void PlayerWeapons::Update() {
   if (Time::timeScale() <= 0) return;
-  const float scroll = Input::GetAxis("Mouse ScrollWheel");
+  const float scroll = Input::GetAxis(kScrollAxis);
   if (Input::GetKeyDown(KeyCode::Q) || scroll > 0)
     NextWeapon();
   else if (scroll < 0)

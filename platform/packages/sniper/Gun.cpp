@@ -78,6 +78,12 @@ namespace {
 constexpr const char* kSolidPicture = "assets/ui/solid_white.png";
 constexpr const char* kScopePicture = "assets/ui/scope_overlay.png";
 
+Texture2D Picture(const char* path) {
+  Texture2D t;
+  t.path = path;
+  return t;
+}
+
 void Fill(const Rect& r, const Color& c, const Texture2D& solid) {
   GUI::color = c;
   GUI::DrawTexture(r, solid);
@@ -92,13 +98,13 @@ void Gun::OnGUI() {
   // Sizes follow the screen's shorter side, so the sight reads the same on a phone
   // and on a desktop window.
   const float s = std::min(w, h);
-  Texture2D solid;
-  solid.path = kSolidPicture;
+  // Built once: a picture path is longer than a short string, so making it each
+  // pass would allocate every frame.
+  static const Texture2D solid = Picture(kSolidPicture);
   const Color keep = GUI::color;
   if (scopeOn && hudDrawsScope) return;
   if (scopeOn) {
-    Texture2D scope;
-    scope.path = kScopePicture;
+    static const Texture2D scope = Picture(kScopePicture);
     const float x = (w - s) / 2, y = (h - s) / 2;
     GUI::color = Color::white();
     GUI::DrawTexture(Rect{x, y, s, s}, scope);
