@@ -7,6 +7,7 @@
 
 #include "app/Cli.h"
 #include "app/GameTypes.h"
+#include "app/Recorder.h"
 #include "app/Runner.h"
 #include "app/Scenario.h"
 #include "app/Trace.h"
@@ -33,18 +34,26 @@ const int kConsentScene = 0;
 
 // The game in the window from the consent screen, on the real clock, until the
 // player closes the window or the game quits.
-int PlayInWindow(engine::Engine& e, GameWindow& window) {
+// The recorder (F9, --record) sees the first scene start and every frame.
+int PlayInWindow(engine::Engine& e, GameWindow& window, SessionRecorder* recorder) {
+  if (recorder) recorder->Start(std::to_string(kConsentScene));
   if (e.buildList().empty() || !e.LoadSceneNow(kConsentScene)) {
     PrintError("ironvale: cannot load the first scene (build index 0)");
     return 2;
   }
   window.WaitNextFrame(e);  // starts the clock
   while (window.PumpEvents(e)) {
-    e.Frame(window.WaitNextFrame(e));
+    const double dt = window.WaitNextFrame(e);
+    if (recorder) recorder->BeforeFrame();
+    e.Frame(dt);
+    if (recorder) recorder->AfterFrame();
     window.Present(e);
     if (e.quitRequested()) break;
   }
+  // A replay of a game that quit itself checks the state after its quit.
+  if (recorder && !e.quitRequested()) recorder->Finish();
   e.Shutdown();
+  if (recorder) recorder->Finish();
   return 0;
 }
 
@@ -140,7 +149,7 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
     PrintError(parsed.error);
     return 2;
   }
-  const CliOptions& o = *parsed.options;
+  CliOptions o = *parsed.options;
   if (o.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
@@ -156,6 +165,18 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
                " is not a content folder: scenes/build.json is missing");
     return 2;
   }
+
+  // A recorded session replays with the seed, screen and platform it was recorded
+  // with, unless the command line gives them.
+  if (o.script)
+    if (std::optional<RecordingHeader> h = ReadRecordingHeader(*o.script)) {
+      if (!o.seedGiven) o.seed = h->seed;
+      if (!o.screenGiven) {
+        o.screenWidth = h->screenWidth;
+        o.screenHeight = h->screenHeight;
+      }
+      if (!o.platformGiven) o.platform = h->platform;
+    }
 
   RegisterGameTypes();
   // What runs: a scenario, the shipped autoplay script, the headless demo, or the
@@ -261,6 +282,18 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
   // bindings headless as in the window, so a scenario's input is a player's input.
   engine->inputFeed().SetBindings(engine::LoadBindings(o.contentDir, dataDir));
   startup.reset();
+  // The window always keeps the session, so F9 can write it; --record writes it as it goes.
+  std::unique_ptr<SessionRecorder> recorder;
+  if (o.record || window) {
+    recorder = std::make_unique<SessionRecorder>(
+        *engine,
+        RecordingHeader{config.seed, config.screenWidth, config.screenHeight, config.platform});
+    std::string error;
+    if (o.record && !recorder->Open(*o.record, error)) {
+      PrintError("ironvale: " + error);
+      return 2;
+    }
+  }
   if (fs::exists(engine->ContentPath(engine->config().buildListFile), ec)) engine->LoadBuildList();
 
   // Said once at the end, after the store's own error lines: the last save failed (a read-only
@@ -270,11 +303,12 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
       "the settings could not be saved in " + dataDir.string() + " (see the error above)";
 
   if (mode == Mode::Play) {
-    const int code = PlayInWindow(*engine, *window);
+    const int code = PlayInWindow(*engine, *window, recorder.get());
     if (engine->store().LastSaveFailed()) PrintError("ironvale: " + notSaved);
     engine->ResetToEmptyScene();
     hookup.reset();
     window.reset();
+    recorder.reset();
     engine.reset();
     writer.Close();
     return code;
@@ -295,6 +329,8 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
     };
   }
   ScenarioRunner runner(*engine, hooks);
+  runner.SetRecorder(recorder.get());
+  for (const std::string& w : scenario.warnings) PrintError(w);
   ScenarioOutcome outcome = runner.Run(scenario);
   if (!outcome.passed()) PrintError(outcome.message);
   const bool saved = !engine->store().LastSaveFailed();
@@ -311,6 +347,7 @@ int RunIronvale(const std::vector<std::string>& args, const fs::path& exePath,
   engine->ResetToEmptyScene();
   hookup.reset();
   window.reset();
+  recorder.reset();
   engine.reset();
   writer.Close();
   return code;

@@ -54,6 +54,8 @@ std::string UsageText() {
          "  --screenshot-dir DIR    where the scenario command `screenshot NAME` saves NAME.png\n"
          "                          (default: the data folder)\n"
          "  --trace FILE            write the trace (one JSON object per line) to FILE\n"
+         "  --record FILE           write the session (in the window, or a --script run) to FILE\n"
+         "                          as a scenario that replays it: --script FILE\n"
          "  --data-dir DIR          settings and other saved files\n"
          "                          (default: $XDG_DATA_HOME/ironvale or ~/.local/share/ironvale)\n"
          "  --content DIR           the game's read-only content (scenes/, assets/)\n"
@@ -61,8 +63,8 @@ std::string UsageText() {
          "  --screen WxH            screen size in pixels (default 1280x720)\n"
          "  --platform desktop|android\n"
          "                          the platform the game believes it runs on (default desktop)\n"
-         "  --help                  show this help\n"
-         "  --version               show the version\n"
+         "  -h, --help              show this help\n"
+         "  -V, --version           show the version\n"
          "\n"
          "Exit codes: 0 success, 1 a scenario expectation failed, 2 bad arguments or unreadable\n"
          "files, 3 the settings could not be saved (a read-only or full data folder, or another\n"
@@ -81,11 +83,19 @@ fs::path DefaultDataDir(const GetEnv& env) {
 }
 
 fs::path DefaultContentDir(const fs::path& exeDir) {
-  const fs::path source = IRONVALE_SOURCE_CONTENT;
-  if (HasBuildList(source)) return source;
+  // Only the binary in its own build folder plays from the source tree: an installed copy,
+  // moved anywhere, must never pick up a checkout that happens to sit at the baked path.
+  std::error_code ec;
+  const fs::path buildTree = IRONVALE_BUILD_TREE;
+  if (fs::equivalent(exeDir, buildTree, ec) && HasBuildList(IRONVALE_SOURCE_CONTENT))
+    return IRONVALE_SOURCE_CONTENT;
+  // The install is relocatable: its content sits at the same place relative to the binary
+  // as in the prefix it was made for (../share/ironvale by default).
+  const fs::path beside = (exeDir / IRONVALE_CONTENT_FROM_BINDIR).lexically_normal();
+  if (HasBuildList(beside)) return beside;
   const fs::path installed = IRONVALE_INSTALL_CONTENT;
   if (HasBuildList(installed)) return installed;
-  return (exeDir / ".." / "share" / "ironvale").lexically_normal();
+  return beside;
 }
 
 CliParse ParseCommandLine(const std::vector<std::string>& args, const GetEnv& env,
@@ -100,6 +110,9 @@ CliParse ParseCommandLine(const std::vector<std::string>& args, const GetEnv& en
 
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
+    // The short forms of the two flags every program has.
+    if (arg == "-h") arg = "--help";
+    if (arg == "-V") arg = "--version";
     std::optional<std::string> inlineValue;
     if (arg.rfind("--", 0) == 0) {
       size_t eq = arg.find('=');
@@ -121,7 +134,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args, const GetEnv& en
     }
     const bool takesValue = arg == "--script" || arg == "--trace" || arg == "--data-dir" ||
                             arg == "--content" || arg == "--seed" || arg == "--screen" ||
-                            arg == "--platform" || arg == "--screenshot-dir";
+                            arg == "--platform" || arg == "--screenshot-dir" || arg == "--record";
     if (!takesValue) {
       if (arg.rfind("-", 0) == 0) return fail("unknown option " + arg);
       return fail("unexpected argument \"" + arg + "\"");
@@ -137,6 +150,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args, const GetEnv& en
 
     if (arg == "--script") {
       o.script = value;
+    } else if (arg == "--record") {
+      o.record = value;
     } else if (arg == "--screenshot-dir") {
       o.screenshotDir = value;
     } else if (arg == "--trace") {
@@ -146,14 +161,17 @@ CliParse ParseCommandLine(const std::vector<std::string>& args, const GetEnv& en
     } else if (arg == "--content") {
       contentDir = value;
     } else if (arg == "--seed") {
+      o.seedGiven = true;
       if (!ParseUnsigned(value, o.seed))
         return fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + value +
                     "\"");
     } else if (arg == "--screen") {
+      o.screenGiven = true;
       if (!ParseScreen(value, o.screenWidth, o.screenHeight))
         return fail("--screen needs WIDTHxHEIGHT in pixels (1 to 16384), like 1280x720, not \"" +
                     value + "\"");
     } else if (arg == "--platform") {
+      o.platformGiven = true;
       if (value == "desktop")
         o.platform = engine::RuntimePlatform::Desktop;
       else if (value == "android")

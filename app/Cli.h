@@ -22,6 +22,9 @@ struct CliOptions {
   int screenWidth = 1280;
   int screenHeight = 720;
   engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
+  // Given on the command line: they win over a recording's header (docs/scenarios.md).
+  bool seedGiven = false, screenGiven = false, platformGiven = false;
+  std::optional<std::string> record;    // --record: write the session as a scenario here
   bool window = false;                  // --window: a scenario runs in a real window
   bool autoplay = false;                // --autoplay: play the shipped input script
   std::filesystem::path screenshotDir;  // --screenshot-dir: where `screenshot NAME` saves
@@ -47,9 +50,10 @@ CliParse ParseCommandLine(const std::vector<std::string>& args, const GetEnv& en
 // is an absolute path, else $HOME/.local/share/ironvale. Empty when neither is set.
 std::filesystem::path DefaultDataDir(const GetEnv& env);
 
-// The content folder when --content is not given: the source tree if it holds
-// scenes/build.json, else the install prefix's share/ironvale, else
-// <exeDir>/../share/ironvale.
+// The content folder when --content is not given: the source tree for the binary in its
+// build folder; otherwise the folder at the install's place relative to the binary
+// (<exeDir>/../share/ironvale by default), else the configured install prefix's one.
+// A folder counts when it holds scenes/build.json; with none, the relative one.
 std::filesystem::path DefaultContentDir(const std::filesystem::path& exeDir);
 
 // Exit code of a run whose last save of the settings failed (nothing it changed is on disk),

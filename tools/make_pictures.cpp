@@ -1,11 +1,12 @@
-// ironvale-make-pictures OUTDIR [CONTROLSDIR]: draws the consent screen's three
+// ironvale-make-pictures OUTDIR [CONTROLSDIR [ICONDIR]]: draws the consent screen's three
 // pictures (UserSplash.jpg, ConsentS1.jpg, ConsentS2.jpg) and writes them as baseline
 // JPEGs; with CONTROLSDIR also the on-screen touch controls as PNGs with alpha
 // (stick_base.png, stick_knob.png, fire_button.png, scope_button.png, jump_button.png,
 // round_button.png), the menu pictures (sliced button_*.png and panel.png, the
 // icon_*.png icons) and the weapon HUD's reticle.png, hit_marker.png and
-// scope_overlay.png. Run once when the look changes; the results are committed
-// under assets/streaming/ and assets/ui/.
+// scope_overlay.png; with ICONDIR the application icon as SVG and as PNGs from 16 to 512
+// pixels. Run once when the look changes; the results are committed under
+// assets/streaming/, assets/ui/ and packaging/icons/.
 // clang-format off
 #include <cstdio>  // before jpeglib.h, which needs FILE and size_t
 #include <jpeglib.h>
@@ -610,11 +611,140 @@ int WriteControls(const std::string& dir) {
   return 0;
 }
 
+// ---- the application icon: one drawing, as SVG and as PNG at each size ----
+
+// A mark of the icon in a 256 x 256 square: a rounded box (x0, y0, x1, y1, radius), a
+// triangle (three corners), a ring (centre, outer radius, width), a stroke with round
+// ends (two ends, width) or a dot (centre, radius).
+struct Mark {
+  enum Kind { RoundBox, Tri, Ring, Stroke, Dot } kind;
+  std::array<float, 6> v;
+  Rgba c;
+};
+
+const Rgba kSlate{38, 50, 58, 1}, kHills{79, 107, 69, 1}, kFarHills{61, 84, 62, 1},
+    kSight{242, 153, 46, 1};
+
+// A valley under a rifle sight, on a dark rounded square.
+const std::vector<Mark>& AppIconMarks() {
+  static const std::vector<Mark> marks = {
+      {Mark::RoundBox, {12, 12, 244, 244, 48, 0}, kSlate},
+      {Mark::Tri, {96, 204, 170, 110, 226, 204}, kFarHills},
+      {Mark::Tri, {30, 204, 96, 100, 168, 204}, kHills},
+      {Mark::Ring, {128, 120, 80, 14, 0, 0}, kSight},
+      {Mark::Stroke, {128, 30, 128, 80, 12, 0}, kSight},
+      {Mark::Stroke, {128, 160, 128, 210, 12, 0}, kSight},
+      {Mark::Stroke, {38, 120, 88, 120, 12, 0}, kSight},
+      {Mark::Stroke, {168, 120, 218, 120, 12, 0}, kSight},
+      {Mark::Dot, {128, 120, 9, 0, 0, 0}, kSight},
+  };
+  return marks;
+}
+
+std::function<bool(float, float)> MarkShape(const Mark& m) {
+  const auto& v = m.v;
+  switch (m.kind) {
+    case Mark::RoundBox:
+      return RoundRect(v[0], v[1], v[2], v[3], v[4]);
+    case Mark::Tri:
+      return Triangle(v[0], v[1], v[2], v[3], v[4], v[5]);
+    case Mark::Ring:
+      return Ring(v[0], v[1], v[2], v[3]);
+    case Mark::Stroke:
+      return Line(v[0], v[1], v[2], v[3], v[4]);
+    case Mark::Dot:
+      return Disc(v[0], v[1], v[2]);
+  }
+  return [](float, float) { return false; };
+}
+
+Icon AppIcon(int n) {
+  Icon p(n);
+  const float k = 256.0f / float(n);
+  for (const Mark& m : AppIconMarks()) {
+    const auto inside = MarkShape(m);
+    p.Paint([&](float x, float y) { return inside(x * k, y * k); }, m.c);
+  }
+  return p;
+}
+
+std::string Hex(const Rgba& c) {
+  char out[8];
+  std::snprintf(out, sizeof out, "#%02x%02x%02x", int(c.r), int(c.g), int(c.b));
+  return out;
+}
+
+std::string Num(float f) {
+  char out[32];
+  std::snprintf(out, sizeof out, "%g", double(f));
+  return out;
+}
+
+std::string AppIconSvg() {
+  std::string s =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+      "viewBox=\"0 0 256 256\">\n";
+  for (const Mark& m : AppIconMarks()) {
+    const auto& v = m.v;
+    const std::string colour = Hex(m.c);
+    switch (m.kind) {
+      case Mark::RoundBox:
+        s += "  <rect x=\"" + Num(v[0]) + "\" y=\"" + Num(v[1]) + "\" width=\"" + Num(v[2] - v[0]) +
+             "\" height=\"" + Num(v[3] - v[1]) + "\" rx=\"" + Num(v[4]) + "\" fill=\"" + colour +
+             "\"/>\n";
+        break;
+      case Mark::Tri:
+        s += "  <polygon points=\"" + Num(v[0]) + "," + Num(v[1]) + " " + Num(v[2]) + "," +
+             Num(v[3]) + " " + Num(v[4]) + "," + Num(v[5]) + "\" fill=\"" + colour + "\"/>\n";
+        break;
+      case Mark::Ring:  // the stroke is centred on the circle's line
+        s += "  <circle cx=\"" + Num(v[0]) + "\" cy=\"" + Num(v[1]) + "\" r=\"" +
+             Num(v[2] - v[3] / 2) + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" +
+             Num(v[3]) + "\"/>\n";
+        break;
+      case Mark::Stroke:
+        s += "  <line x1=\"" + Num(v[0]) + "\" y1=\"" + Num(v[1]) + "\" x2=\"" + Num(v[2]) +
+             "\" y2=\"" + Num(v[3]) + "\" stroke=\"" + colour + "\" stroke-width=\"" + Num(v[4]) +
+             "\" stroke-linecap=\"round\"/>\n";
+        break;
+      case Mark::Dot:
+        s += "  <circle cx=\"" + Num(v[0]) + "\" cy=\"" + Num(v[1]) + "\" r=\"" + Num(v[2]) +
+             "\" fill=\"" + colour + "\"/>\n";
+        break;
+    }
+  }
+  return s + "</svg>\n";
+}
+
+const char* kAppId = "io.ironvale.Ironvale";
+
+// ICONDIR/io.ironvale.Ironvale.svg and io.ironvale.Ironvale-<size>.png for the usual
+// icon theme sizes.
+int WriteAppIcon(const std::string& dir) {
+  const std::string svg = dir + "/" + kAppId + ".svg";
+  FILE* f = std::fopen(svg.c_str(), "wb");
+  const std::string text = AppIconSvg();
+  if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+    std::cerr << "ironvale-make-pictures: cannot write " << svg << "\n";
+    return 2;
+  }
+  std::cout << svg << "\n";
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    const std::string path = dir + "/" + kAppId + "-" + std::to_string(size) + ".png";
+    if (!WritePng(AppIcon(size), path)) {
+      std::cerr << "ironvale-make-pictures: cannot write " << path << "\n";
+      return 2;
+    }
+    std::cout << path << " " << size << "x" << size << "\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::cerr << "usage: ironvale-make-pictures OUTDIR [CONTROLSDIR]\n";
+  if (argc < 2 || argc > 4) {
+    std::cerr << "usage: ironvale-make-pictures OUTDIR [CONTROLSDIR [ICONDIR]]\n";
     return 2;
   }
   const std::string dir = argv[1];
@@ -629,5 +759,7 @@ int main(int argc, char** argv) {
     }
     std::cout << path << " " << picture.w << "x" << picture.h << "\n";
   }
-  return argc == 3 ? WriteControls(argv[2]) : 0;
+  if (argc >= 3)
+    if (const int code = WriteControls(argv[2])) return code;
+  return argc == 4 ? WriteAppIcon(argv[3]) : 0;
 }

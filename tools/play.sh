@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fresh machine to a running game: install packages, build, start the game.
+# Fresh machine to a running game: install what playing needs, build it optimised
+# (the `play` preset, build/play, no tests), start the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target ironvale
-exec ./build/default/ironvale "$@"
+bash tools/setup.sh play
+cmake --preset play >/dev/null
+cmake --build --preset play --target ironvale
+exec ./build/play/ironvale "$@"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fresh machine to green tests: install packages, configure, build, run every test.
+# Fresh machine to green tests: install the packages and the test tools, configure, build,
+# run every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh test
 cmake --preset default
 cmake --build --preset default
 ctest --preset default

@@ -1,6 +1,7 @@
 #include "platform/backend/GlRenderer.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 #include <png.h>
 
 #include <chrono>
@@ -63,6 +64,36 @@ struct Tex {
   int w = 0, h = 0;
 };
 
+// The system's sans font as fontconfig picks it (the user's and the distribution's choice),
+// scalable and in a format SDL_ttf reads. Empty when fontconfig has none.
+fs::path FontconfigSans() {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return {};
+  fs::path found;
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:scalable=true"));
+  if (want) {
+    FcConfigSubstitute(config, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, want, &result)) {
+      FcChar8* file = nullptr;
+      FcChar8* format = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file &&
+          FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch && format) {
+        const std::string kind = reinterpret_cast<const char*>(format);
+        std::error_code ec;
+        if ((kind == "TrueType" || kind == "CFF") &&
+            fs::is_regular_file(reinterpret_cast<const char*>(file), ec))
+          found = reinterpret_cast<const char*>(file);
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(want);
+  }
+  FcConfigDestroy(config);
+  return found;
+}
+
 }  // namespace
 
 fs::path FindFontFile(const fs::path& contentDir) {
@@ -73,6 +104,9 @@ fs::path FindFontFile(const fs::path& contentDir) {
       const std::string ext = entry.path().extension().string();
       if (ext == ".ttf" || ext == ".TTF") return entry.path();
     }
+  if (fs::path sans = FontconfigSans(); !sans.empty()) return sans;
+  // Without fontconfig's answer: DejaVu Sans (Debian's fonts-dejavu-core), then its usual
+  // stand-ins.
   const char* const known[] = {
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
       "/usr/share/fonts/TTF/DejaVuSans.ttf",

@@ -16,8 +16,9 @@ class Engine;
 
 namespace engine::backend {
 
-// The font file: the content's assets/fonts/ first, then the usual places of
-// Debian's DejaVu and Liberation packages. Empty when none is found.
+// The font file: the content's assets/fonts/ first, then the sans font fontconfig
+// matches, then the usual places of DejaVu Sans (fonts-dejavu-core, the font the game
+// names) and Liberation. Empty when none is found.
 std::filesystem::path FindFontFile(const std::filesystem::path& contentDir);
 
 // What a frame cost: GL draw calls, triangles sent, and the CPU time of Draw.

@@ -4,60 +4,26 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/media/SoundFile.h"
+
 namespace engine::backend {
 
-namespace {
-uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-}  // namespace
-
 bool DecodeWav(const std::vector<uint8_t>& b, ClipData& out, std::string& error) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
-      std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
-    error = "not a WAV file";
+  DecodedSound sound;
+  if (!DecodeSound(b.data(), b.size(), sound, error)) return false;
+  // The mix reads one or two channels, at rates a sound card plays.
+  if (sound.channels != 1 && sound.channels != 2) {
+    error = "only mono or stereo clips play";
     return false;
   }
-  int channels = 0, bits = 0, rate = 0;
-  bool haveFormat = false;
-  size_t at = 12;
-  while (at + 8 <= b.size()) {
-    const uint32_t size = U32(&b[at + 4]);
-    const size_t body = at + 8;
-    if (size > b.size() - body) {
-      error = "a chunk runs past the end of the file";
-      return false;
-    }
-    if (std::memcmp(&b[at], "fmt ", 4) == 0 && size >= 16) {
-      if (U16(&b[body]) != 1) {
-        error = "only PCM WAV files play";
-        return false;
-      }
-      channels = U16(&b[body + 2]);
-      rate = static_cast<int>(U32(&b[body + 4]));
-      bits = U16(&b[body + 14]);
-      haveFormat = true;
-    } else if (std::memcmp(&b[at], "data", 4) == 0) {
-      if (!haveFormat || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) ||
-          rate < 1000 || rate > 192000) {
-        error = "only 8 or 16 bit mono or stereo PCM plays";
-        return false;
-      }
-      const size_t bytesPer = static_cast<size_t>(bits / 8);
-      const size_t n = size / bytesPer;
-      out.rate = rate;
-      out.channels = channels;
-      out.samples.resize(n - n % static_cast<size_t>(channels));
-      for (size_t i = 0; i < out.samples.size(); ++i) {
-        const uint8_t* p = &b[body + i * bytesPer];
-        out.samples[i] =
-            bits == 8 ? (p[0] - 128) / 128.0f : static_cast<int16_t>(U16(p)) / 32768.0f;
-      }
-      return true;
-    }
-    at = body + size + (size & 1);
+  if (sound.rate < 1000 || sound.rate > 192000) {
+    error = "the clip's rate is outside 1000 to 192000 Hz";
+    return false;
   }
-  error = "no sound data in the file";
-  return false;
+  out.rate = sound.rate;
+  out.channels = sound.channels;
+  out.samples = std::move(sound.samples);
+  return true;
 }
 
 int Mixer::Play(std::shared_ptr<const ClipData> clip, float volume, float pitch, bool loop) {

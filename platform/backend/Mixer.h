@@ -19,7 +19,8 @@ struct ClipData {
   size_t frames() const { return channels ? samples.size() / static_cast<size_t>(channels) : 0; }
 };
 
-// PCM WAV (8 or 16 bit, mono or stereo). False with a reason for anything else.
+// A mono or stereo clip file (PCM WAV and the rest libsndfile reads, through
+// platform/media/SoundFile.h). False with a reason for anything else.
 bool DecodeWav(const std::vector<uint8_t>& bytes, ClipData& out, std::string& error);
 
 class Mixer {

@@ -3,28 +3,71 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <thread>
 
+#include "app/Recorder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/backend/AudioBridge.h"
+#include "platform/backend/GlCommon.h"
 #include "platform/backend/GlRenderer.h"
 #include "platform/backend/InputMapping.h"
 #include "platform/backend/Mixer.h"
 #include "platform/backend/WindowLifecycle.h"
+#include "platform/media/ImageDecode.h"
 #include "platform/media/QualitySettings.h"
 
 namespace engine::backend {
+
+// The 128-pixel application icon (packaging/icons), built in by CMake.
+extern const unsigned char kWindowIconPng[];
+extern const size_t kWindowIconPngSize;
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kAudioRate = 44100;
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// Which of SDL's video drivers can reach a display, so SDL does not try (and print about) one
+// that cannot: Wayland only with a compositor named, X11 only with a display named. Empty when
+// neither is; the user's SDL_VIDEODRIVER is left to SDL.
+std::optional<std::string> VideoDrivers() {
+  if (EnvSet("SDL_VIDEODRIVER")) return std::nullopt;
+  std::string list;
+  if (EnvSet("WAYLAND_DISPLAY")) list = "wayland";
+  if (EnvSet("DISPLAY")) list += list.empty() ? "x11" : ",x11";
+  return list;
+}
+
+// A machine without a sound card: ALSA has nothing to open (and says so at length).
+bool NoSoundCard() {
+  std::ifstream cards("/proc/asound/cards");
+  if (!cards) return true;
+  std::string first;
+  std::getline(cards, first);
+  return first.find("no soundcards") != std::string::npos;
+}
+
+// The audio drivers worth trying: the sound servers, and ALSA only where there is a card.
+// The user's SDL_AUDIODRIVER is left to SDL.
+std::optional<std::string> AudioDrivers() {
+  if (EnvSet("SDL_AUDIODRIVER")) return std::nullopt;
+  std::string list = "pipewire,pulseaudio";
+  if (!NoSoundCard()) list += ",alsa";
+  return list;
+}
 
 KeyCode KeyOf(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z)
@@ -85,6 +128,13 @@ class SdlWindow final : public ironvale::GameWindow {
 
   bool Open(const ironvale::WindowRequest& r, std::string& error) {
     request_ = r;
+    if (const auto drivers = VideoDrivers()) {
+      if (drivers->empty()) {
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+      }
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers->c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
       error = std::string("no display: ") + SDL_GetError();
       return false;
@@ -111,6 +161,7 @@ class SdlWindow final : public ironvale::GameWindow {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
+    SetIcon();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
       error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -139,6 +190,12 @@ class SdlWindow final : public ironvale::GameWindow {
     SyncSize(e);
     InputFeed& feed = e.inputFeed();
     mouse_.touchGame = e.platform() == RuntimePlatform::Android;
+    // The session's recorder hears every change that goes into the feed (F9, --record).
+    ironvale::SessionRecorder* rec = ironvale::SessionRecorder::For(e);
+    if (rec) {
+      mouse_.onButton = [rec](int b, bool down, Vector2 p) { rec->MouseButton(b, down, p); };
+      mouse_.onTouch = [rec](int id, TouchPhase ph, Vector2 p) { rec->Touch(id, ph, p); };
+    }
     std::set<int> fingersMoved;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -150,8 +207,15 @@ class SdlWindow final : public ironvale::GameWindow {
         case SDL_QUIT:
           return false;
         case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusLost(e);
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusGained(e);
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (rec)
+              rec->Command(request_.scripted ? "window focus lost nopause" : "window focus lost");
+            FocusLost(e);
+          }
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            if (rec) rec->Command("window focus gained");
+            FocusGained(e);
+          }
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize(e);
           break;
         case SDL_KEYDOWN:
@@ -160,8 +224,12 @@ class SdlWindow final : public ironvale::GameWindow {
           if (down && !ev.key.repeat && ev.key.keysym.sym == SDLK_F11)
             e.SetFullScreen(!e.fullScreen());
           if (down && !ev.key.repeat && ev.key.keysym.sym == SDLK_F12) pendingShot_ = true;
+          if (down && !ev.key.repeat && ev.key.keysym.sym == SDLK_F9 && rec)
+            rec->Toggle(request_.dataDir);
           const KeyCode k = KeyOf(ev.key.keysym.sym);
           if (k == KeyCode::None) break;
+          // Key repeat changes nothing the feed holds, and so is not recorded.
+          if (rec && feed.KeyHeld(k) != down) rec->Key(k, down);
           feed.SetKey(k, down);
           break;
         }
@@ -188,6 +256,8 @@ class SdlWindow final : public ironvale::GameWindow {
           break;
         }
         case SDL_MOUSEWHEEL:
+          if (rec)
+            rec->Scroll(Vector2(static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)));
           feed.AddScroll(Vector2(static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)));
           break;
         case SDL_FINGERDOWN:
@@ -201,6 +271,7 @@ class SdlWindow final : public ironvale::GameWindow {
           const TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
                                    : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                              : TouchPhase::Moved;
+          if (rec) rec->Touch(id, phase, p);
           feed.SetTouch(id, phase, p);
           fingersMoved.insert(id);
           if (phase == TouchPhase::Ended)
@@ -222,10 +293,14 @@ class SdlWindow final : public ironvale::GameWindow {
     mouse_.EndEvents(feed);
     // A finger that sent nothing since the last frame is resting.
     for (const auto& [id, p] : fingers_)
-      if (!fingersMoved.count(id)) feed.SetTouch(id, TouchPhase::Stationary, p);
+      if (!fingersMoved.count(id)) {
+        if (rec) rec->Touch(id, TouchPhase::Stationary, p);
+        feed.SetTouch(id, TouchPhase::Stationary, p);
+      }
     FollowFullscreen(e);
     ReadPads();
     // The engine maps keys, mouse buttons and pads to the named axes and buttons.
+    if (rec) rec->Pads(padAxes_, padButtons_);
     feed.SetPads(padAxes_, padButtons_);
     // The game locks the cursor for mouse look.
     // An unfocused window never holds the pointer.
@@ -258,6 +333,7 @@ class SdlWindow final : public ironvale::GameWindow {
       SaveTimestampedShot();
       renderer_->Draw(e, pixelW_, pixelH_);
     }
+    DrawRecordingMark(e);
     SDL_GL_SwapWindow(window_);
     if (bridge_) bridge_->Sync(e);
   }
@@ -335,19 +411,15 @@ class SdlWindow final : public ironvale::GameWindow {
   }
 
   // Losing focus pauses: the scene's own pause when it has one and the level is
-  // running, else a freeze of the time scale, undone when focus comes back.
+  // running, else a freeze of the time scale, undone when focus comes back (shared
+  // with a replay's `window focus`).
   void FocusLost(Engine& e) {
     focused_ = false;
-    if (request_.scripted || e.time().timeScale == 0) return;
-    if (Component* gm = FindObjectOfTypeName("GameManager1"))
-      if (CallOperation(*gm, "OnTapPause", nullptr)) return;
-    frozenScale_ = e.time().timeScale;
-    Time::SetTimeScale(0);
+    focus_.Lost(e, !request_.scripted);
   }
   void FocusGained(Engine& e) {
     focused_ = true;
-    if (frozenScale_ > 0 && e.time().timeScale == 0) Time::SetTimeScale(frozenScale_);
-    frozenScale_ = 0;
+    focus_.Gained(e);
   }
 
   void ReadPads() {
@@ -372,9 +444,65 @@ class SdlWindow final : public ironvale::GameWindow {
     }
   }
 
+  // While a recording is being written: a red dot and "REC" in the top-right corner,
+  // drawn over the finished frame (never part of the game's UI, its traces or its
+  // screenshots), in scissored clears so it needs no shader.
+  void DrawRecordingMark(Engine& e) {
+    ironvale::SessionRecorder* rec = ironvale::SessionRecorder::For(e);
+    if (!rec || !rec->writing()) return;
+    if (!markGlLoaded_) {
+      std::string missing;
+      if (!markGl_.Load(missing)) return;
+      markGlLoaded_ = true;
+    }
+    const Gl& gl = markGl_;
+    const int u = std::max(2, pixelH_ / 240);  // one cell of the letters
+    const int top = pixelH_ - 3 * u;           // GL rows count from the bottom
+    const int right = pixelW_ - 3 * u;
+    auto cell = [&](int x, int y, int w, int h, float r, float g, float b) {
+      gl.Scissor(x, y, w, h);
+      gl.ClearColor(r, g, b, 1);
+      gl.Clear(GL_COLOR_BUFFER_BIT);
+    };
+    gl.Enable(GL_SCISSOR_TEST);
+    // 3 x 5 cells per letter, rows from the top.
+    static const char* kLetters[3][5] = {{"##.", "#.#", "##.", "#.#", "#.#"},
+                                         {"###", "#..", "##.", "#..", "###"},
+                                         {"###", "#..", "#..", "#..", "###"}};
+    const int letters = 3 * 4 * u;  // three letters and their gaps
+    const int left = right - letters;
+    cell(left - 7 * u, top - 6 * u, letters + 8 * u, 7 * u, 0.05f, 0.05f, 0.05f);  // backing
+    for (int i = 0; i < 3; ++i)
+      for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 3; ++col)
+          if (kLetters[i][row][col] == '#')
+            cell(left + i * 4 * u + col * u, top - (row + 1) * u, u, u, 1, 1, 1);
+    // The dot: a rounded square of red.
+    const int d = 4 * u, dx = left - 6 * u, dy = top - 5 * u;
+    cell(dx + u / 2, dy, d - u, d, 0.9f, 0.1f, 0.1f);
+    cell(dx, dy + u / 2, d, d - u, 0.9f, 0.1f, 0.1f);
+    gl.Disable(GL_SCISSOR_TEST);
+  }
+
+  // The taskbar's and the title bar's picture: the application icon.
+  void SetIcon() {
+    PixelBuffer icon;
+    std::string why;
+    if (!DecodePicture(kWindowIconPng, kWindowIconPngSize, 512, icon, why)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
+
   void OpenAudio() {
+    const auto drivers = AudioDrivers();
+    if (drivers) SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers->c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      log::Info(std::string("No audio device: the game plays silent (") + SDL_GetError() + ")");
+      log::Info(drivers && NoSoundCard()
+                    ? "No sound card and no sound server: sound is off"
+                    : std::string("No audio device: sound is off (") + SDL_GetError() + ")");
       return;
     }
     SDL_AudioSpec want{}, have{};
@@ -389,7 +517,7 @@ class SdlWindow final : public ironvale::GameWindow {
     want.userdata = this;
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!audio_) {
-      log::Info(std::string("No audio device: the game plays silent (") + SDL_GetError() + ")");
+      log::Info(std::string("No audio device: sound is off (") + SDL_GetError() + ")");
       return;
     }
     bridge_ = std::make_unique<AudioBridge>(mixer_);
@@ -429,7 +557,9 @@ class SdlWindow final : public ironvale::GameWindow {
   bool vsync_ = false;
   bool pendingShot_ = false;
   bool focused_ = true;
-  float frozenScale_ = 0;
+  ironvale::FocusPause focus_;
+  Gl markGl_;
+  bool markGlLoaded_ = false;
   Clock::time_point last_;
 };
 

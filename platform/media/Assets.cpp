@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/WholeFile.h"
 #include "platform/media/ImageDecode.h"
+#include "platform/media/SoundFile.h"
 
 namespace engine {
 
@@ -23,8 +24,6 @@ std::vector<unsigned char> ReadHead(const std::string& file, size_t max) {
 
 uint32_t Be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
 uint32_t Be32(const unsigned char* p) { return (Be16(p) << 16) | Be16(p + 2); }
-uint32_t Le16(const unsigned char* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
-uint32_t Le32(const unsigned char* p) { return Le16(p) | (Le16(p + 2) << 16); }
 
 }  // namespace
 
@@ -75,25 +74,7 @@ bool ReadImageSize(const std::string& file, int& width, int& height) {
 }
 
 bool ReadWavLength(const std::string& file, float& seconds) {
-  std::vector<unsigned char> b = ReadHead(file, 1 << 16);
-  if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-      std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
-    return false;
-  uint32_t byteRate = 0;
-  size_t i = 12;
-  while (i + 8 <= b.size()) {
-    std::string id(b.begin() + static_cast<long>(i), b.begin() + static_cast<long>(i) + 4);
-    uint32_t size = Le32(&b[i + 4]);
-    if (id == "fmt " && i + 16 <= b.size()) {
-      byteRate = Le32(&b[i + 16]);
-    } else if (id == "data") {
-      if (byteRate == 0) return false;
-      seconds = static_cast<float>(static_cast<double>(size) / byteRate);
-      return true;
-    }
-    i += 8 + size + (size & 1);
-  }
-  return false;
+  return ReadSoundLength(file, seconds);
 }
 
 void Texture2D::Measure() const {

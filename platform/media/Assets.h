@@ -133,7 +133,8 @@ struct FieldTraits<AnimationClip> {
 
 // Size of a PNG or JPEG file in pixels; false when the file is unreadable or neither.
 bool ReadImageSize(const std::string& file, int& width, int& height);
-// Length of a PCM WAV file in seconds; false when it is not one.
+// Length of a sound file in seconds (platform/media/SoundFile.h reads it); false when it is
+// not one.
 bool ReadWavLength(const std::string& file, float& seconds);
 // Where an asset path points: absolute paths as they are, others under the
 // current engine's content folder.

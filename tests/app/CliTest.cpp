@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <map>
 
 #include "app/Cli.h"
+#include "tests/support/TestEngine.h"
 
 namespace {
 
@@ -52,8 +54,47 @@ TEST(Cli, Defaults) {
   EXPECT_EQ(r.options->platform, engine::RuntimePlatform::Desktop);
   EXPECT_EQ(r.options->seed, 0u);
   EXPECT_FALSE(r.options->contentGiven);
-  // The source tree holds the content while developing.
-  EXPECT_EQ(r.options->contentDir, std::filesystem::path(IRONVALE_SOURCE_CONTENT));
+  // The program in its build folder plays the source tree's content while developing.
+  auto built = ParseCommandLine({}, env.fn(), IRONVALE_BUILD_TREE);
+  ASSERT_TRUE(built.options) << built.error;
+  EXPECT_EQ(built.options->contentDir, std::filesystem::path(IRONVALE_SOURCE_CONTENT));
+}
+
+// An installed program finds the content beside it, wherever the tree was moved, and never the
+// source tree it was built from.
+TEST(Cli, TheInstalledContentIsFoundRelativeToTheProgram) {
+  namespace fs = std::filesystem;
+  const fs::path root = testing_support::MakeTempDir("cli-prefix");
+  const fs::path content = (root / "bin" / IRONVALE_CONTENT_FROM_BINDIR).lexically_normal();
+  fs::create_directories(root / "bin");
+  fs::create_directories(content / "scenes");
+  std::ofstream(content / "scenes" / "build.json") << "{\"scenes\": []}\n";
+  EXPECT_EQ(ironvale::DefaultContentDir(root / "bin"), content);
+  // Elsewhere, without content: the configured prefix's when it has some, else the place beside
+  // the program (which the error then names); the source tree in neither case.
+  const fs::path bare = root / "elsewhere" / "bin";
+  fs::create_directories(bare);
+  const fs::path installed = IRONVALE_INSTALL_CONTENT;
+  const bool prefixHasContent = fs::is_regular_file(installed / "scenes" / "build.json");
+  EXPECT_EQ(
+      ironvale::DefaultContentDir(bare),
+      prefixHasContent ? installed : (bare / IRONVALE_CONTENT_FROM_BINDIR).lexically_normal());
+  EXPECT_NE(ironvale::DefaultContentDir(bare), fs::path(IRONVALE_SOURCE_CONTENT));
+  fs::remove_all(root);
+}
+
+TEST(Cli, ShortFormsOfHelpAndVersion) {
+  Env env{{{"HOME", "/home/p"}}};
+  for (const auto& [flag, help] : {std::pair{"-h", true}, std::pair{"-V", false}}) {
+    auto r = ParseCommandLine({flag}, env.fn(), "/opt/bin");
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->help, help) << flag;
+    EXPECT_EQ(r.options->version, !help) << flag;
+  }
+  for (const char* line : {"  -h, --help ", "  -V, --version "})
+    EXPECT_NE(ironvale::UsageText().find(line), std::string::npos) << line;
+  EXPECT_EQ(ParseCommandLine({"-x"}, env.fn(), "/opt/bin").error,
+            "ironvale: unknown option -x (see ironvale --help)");
 }
 
 TEST(Cli, TheDataFolderFollowsXdg) {
@@ -108,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CliErrors,
     testing::Values(
         BadArgs{{"--fullscreen"}, "unknown option --fullscreen"},
-        BadArgs{{"-h"}, "unknown option -h"},
+        BadArgs{{"-v"}, "unknown option -v"},  // -h and -V are the only short forms
         BadArgs{{"level1.scn"}, "unexpected argument \"level1.scn\""},
         BadArgs{{"--script"}, "--script needs a value"},
         BadArgs{{"--trace="}, "--trace needs a value"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend/Mixer.h"
+#include "platform/media/Assets.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -135,10 +136,13 @@ TEST(Wav, DecodesPcmAndRejectsTheRest) {
 
   EXPECT_FALSE(DecodeWav(Wav(1, 16, {1, 2}, false), c, error)) << "float WAV";
   EXPECT_FALSE(DecodeWav({'n', 'o', 'p', 'e'}, c, error));
-  std::vector<uint8_t> cut = Wav(1, 16, {1, 2, 3, 4});
-  cut.resize(cut.size() - 4);  // the data chunk says more than the file has
-  EXPECT_FALSE(DecodeWav(cut, c, error));
   EXPECT_FALSE(error.empty());
+  // A data chunk that says more than the file has plays the whole frames that are there.
+  std::vector<uint8_t> cut = Wav(1, 16, {1, 2, 3, 4});
+  cut.resize(cut.size() - 4);
+  ASSERT_TRUE(DecodeWav(cut, c, error)) << error;
+  ASSERT_EQ(c.frames(), 2u);
+  EXPECT_FLOAT_EQ(c.samples[1], 2 / 32768.0f);
 }
 
 }  // namespace
@@ -159,6 +163,11 @@ TEST(Wav, EveryShippedClipDecodes) {
     std::string error;
     EXPECT_TRUE(DecodeWav(bytes, c, error)) << entry.path().filename() << ": " << error;
     EXPECT_GT(c.frames(), 0u) << entry.path().filename();
+    // The length the game's logic reads comes from the same reader.
+    float seconds = -1;
+    EXPECT_TRUE(engine::ReadWavLength(entry.path().string(), seconds));
+    EXPECT_EQ(seconds, static_cast<float>(static_cast<double>(c.frames()) / c.rate))
+        << entry.path().filename();
     ++n;
   }
   EXPECT_GE(n, 5);

@@ -64,9 +64,12 @@ TEST(ShippedArt, ModelsAndTexturesAreWhatTheModelsToolMakes) {
 TEST(ShippedArt, PicturesAreWhatThePicturesToolMakes) {
   const fs::path dir = testing_support::MakeTempDir("made-pictures");
   fs::create_directories(dir / "ui");
-  ExpectSameAsShipped(std::string("\"") + IRONVALE_MAKE_PICTURES + "\" \"" + dir.string() +
-                          "\" \"" + (dir / "ui").string() + "\"",
-                      dir, {{"ui", "assets/ui"}, {".", "assets/streaming"}}, {".png", ".jpg"});
+  fs::create_directories(dir / "icons");
+  ExpectSameAsShipped(
+      std::string("\"") + IRONVALE_MAKE_PICTURES + "\" \"" + dir.string() + "\" \"" +
+          (dir / "ui").string() + "\" \"" + (dir / "icons").string() + "\"",
+      dir, {{"ui", "assets/ui"}, {".", "assets/streaming"}, {"icons", "packaging/icons"}},
+      {".png", ".jpg", ".svg"});
 }
 
 }  // namespace
