@@ -90,6 +90,14 @@ std::string ShowFloat(double v) {
   return o.str();
 }
 
+// The command as a line of a scenario again, for a recording.
+std::string CommandLine(const ScenarioCommand& c) {
+  std::string line = c.name + (c.sub.empty() ? "" : " " + c.sub);
+  for (const ScenarioWord& w : c.args)
+    line += " " + (w.quoted ? TextWord(w.text, true).value_or("\"\"") : w.text);
+  return line;
+}
+
 bool LooksLikePath(const std::string& s) {
   return s.find('/') != std::string::npos ||
          (s.size() > 5 && s.compare(s.size() - 5, 5, ".json") == 0);
@@ -236,13 +244,20 @@ ScenarioOutcome ScenarioRunner::Run(const Scenario& s) {
 }
 
 void ScenarioRunner::Quit() {
+  // A recording checks the state its replay will check: the state before the end of
+  // the file quits, or the state after the game's own quit.
+  const bool gameQuit = engine_.quitRequested();
+  if (recorder_ && !gameQuit) recorder_->Finish();
   if (!quitFrame_) quitFrame_ = engine_.time().frameCount;
   engine_.Shutdown();
+  if (recorder_ && gameQuit) recorder_->Finish();
 }
 
 void ScenarioRunner::RunFrames(long long n) {
   for (long long i = 0; i < n && !quitFrame_; ++i) {
+    if (recorder_) recorder_->BeforeFrame();
     engine_.Frame(dt_);
+    if (recorder_) recorder_->AfterFrame();
     ++framesRun_;
     if (hooks_.frameDone && !hooks_.frameDone(engine_)) {
       engine::log::Info("The window was closed at frame " +
@@ -270,6 +285,12 @@ void ScenarioRunner::Execute(const Scenario& s, const ScenarioCommand& c) {
     return v;
   };
   engine::InputFeed& feed = engine_.inputFeed();
+  // What replays as written in a recording; input is recorded as it reaches the feed.
+  if (recorder_ &&
+      (key == "call" || key == "press" || key == "axis" || key == "button" || key == "push" ||
+       key == "screenshot" || key == "window focus" ||
+       (started_ && (key == "pref set" || key == "pref delete" || key == "static set"))))
+    recorder_->Command(CommandLine(c));
 
   if (key == "start") {
     Start(s, c);
@@ -283,6 +304,12 @@ void ScenarioRunner::Execute(const Scenario& s, const ScenarioCommand& c) {
     RunFrames(static_cast<long long>(std::ceil(num(0) / dt - 1e-6)));
   } else if (key == "dt") {
     dt_ = num(0);
+  } else if (key == "steps") {
+    // One frame of each length; the last one stays the frame length.
+    for (size_t i = 0; i < c.args.size() && !quitFrame_; ++i) {
+      dt_ = num(i);
+      RunFrames(1);
+    }
   } else if (key == "call") {
     Call(c);
   } else if (key == "press") {
@@ -291,7 +318,12 @@ void ScenarioRunner::Execute(const Scenario& s, const ScenarioCommand& c) {
                   " (a UI button on an active object of that name, or a GUI button with that "
                   "label in the last GUI pass), found none");
   } else if (key == "click") {
-    feed.ClickMouse(0, {static_cast<float>(num(0)), static_cast<float>(num(1))});
+    const engine::Vector2 p{static_cast<float>(num(0)), static_cast<float>(num(1))};
+    if (recorder_) {
+      recorder_->MouseButton(0, true, p);
+      recorder_->MouseButton(0, false, p);
+    }
+    feed.ClickMouse(0, p);
   } else if (key == "pref set") {
     engine::SettingsStore& store = engine_.store();
     if (arg(1) == "int") {
@@ -307,6 +339,7 @@ void ScenarioRunner::Execute(const Scenario& s, const ScenarioCommand& c) {
     engine_.store().DeleteKey(arg(0));
   } else if (key == "static set") {
     const engine::StaticFieldInfo* f = engine::Registry::Get().FindStatic(arg(0));
+    if (recorder_ && !started_ && f->get) recorder_->StaticSet(arg(0), f->get());
     Json v = WordToJson(c.args[1]);
     try {
       try {
@@ -329,10 +362,20 @@ void ScenarioRunner::Execute(const Scenario& s, const ScenarioCommand& c) {
     ParseIntText(arg(0), id);
     engine::TouchPhase phase{};
     engine::TouchPhaseFromName(arg(1), phase);
-    feed.SetTouch(static_cast<int>(id), phase,
-                  {static_cast<float>(num(2)), static_cast<float>(num(3))});
+    const engine::Vector2 p{static_cast<float>(num(2)), static_cast<float>(num(3))};
+    if (recorder_) recorder_->Touch(static_cast<int>(id), phase, p);
+    feed.SetTouch(static_cast<int>(id), phase, p);
   } else if (key == "key") {
     const engine::KeyCode k = engine::KeyFromName(arg(0));
+    if (recorder_) {
+      // The changes the feed takes (a held key pressed again changes nothing).
+      if (c.args.size() > 1) {
+        if (feed.KeyHeld(k) != (arg(1) == "down")) recorder_->Key(k, arg(1) == "down");
+      } else {
+        if (!feed.KeyHeld(k)) recorder_->Key(k, true);
+        recorder_->Key(k, false);
+      }
+    }
     if (c.args.size() > 1)
       feed.SetKey(k, arg(1) == "down");
     else
@@ -347,14 +390,55 @@ void ScenarioRunner::Execute(const Scenario& s, const ScenarioCommand& c) {
       feed.SetMousePosition(feed.mousePosition() + d);
   } else if (key == "mouse down" || key == "mouse up") {
     const int button = c.args.size() > 2 ? MouseButtonIndex(arg(2)) : 0;
-    feed.SetMousePosition({static_cast<float>(num(0)), static_cast<float>(num(1))});
+    const engine::Vector2 p{static_cast<float>(num(0)), static_cast<float>(num(1))};
+    if (recorder_) recorder_->MouseButton(button, key == "mouse down", p);
+    feed.SetMousePosition(p);
     feed.SetMouseButton(button, key == "mouse down");
+  } else if (key == "mouse at") {
+    feed.SetMousePosition({static_cast<float>(num(0)), static_cast<float>(num(1))});
+  } else if (key == "mouse wheel") {
+    const engine::Vector2 d{static_cast<float>(num(0)), static_cast<float>(num(1))};
+    if (recorder_) recorder_->Scroll(d);
+    feed.AddScroll(d);
+  } else if (key == "pad") {
+    if (arg(1) == "down" || arg(1) == "up") {
+      if (arg(1) == "down")
+        padButtons_.insert(arg(0));
+      else
+        padButtons_.erase(arg(0));
+    } else if (num(1) == 0) {
+      padAxes_.erase(arg(0));
+    } else {
+      padAxes_[arg(0)] = static_cast<float>(num(1));
+    }
+    if (recorder_) recorder_->Pads(padAxes_, padButtons_);
+    feed.SetPads(padAxes_, padButtons_);
+  } else if (key == "window size") {
+    long long w = 0, h = 0;
+    ParseIntText(arg(0), w);
+    ParseIntText(arg(1), h);
+    engine_.SetScreenSize(static_cast<int>(w), static_cast<int>(h));
+  } else if (key == "window fullscreen") {
+    engine_.SetFullScreen(arg(0) == "on");
+  } else if (key == "window focus") {
+    // What the player's window does (platform/backend/SdlWindow.cpp); `nopause` is a
+    // scenario's window, which only saves.
+    if (arg(0) == "lost") {
+      SaveOnFocusLoss(engine_);
+      focus_.Lost(engine_, c.args.size() < 2);
+    } else {
+      focus_.Gained(engine_);
+    }
   } else if (key == "tap") {
     // A finger that comes down in the next frame and lifts in the one after, on
     // the first touch id not in use.
     int id = 0;
     while (feed.TouchInUse(id)) ++id;
     const engine::Vector2 p{static_cast<float>(num(0)), static_cast<float>(num(1))};
+    if (recorder_) {
+      recorder_->Touch(id, engine::TouchPhase::Began, p);
+      recorder_->Touch(id, engine::TouchPhase::Ended, p);
+    }
     feed.SetTouch(id, engine::TouchPhase::Began, p);
     feed.SetTouch(id, engine::TouchPhase::Ended, p);
   } else if (key == "axis") {
@@ -379,6 +463,7 @@ void ScenarioRunner::Execute(const Scenario& s, const ScenarioCommand& c) {
 
 void ScenarioRunner::Start(const Scenario& s, const ScenarioCommand& c) {
   std::string shown = c.args.empty() ? "0" : Written(c.args[0]);
+  std::string recorded = c.args.empty() ? "0" : CommandLine(c).substr(6);
   // The failure message below carries the load error, so the load runs with the
   // stderr echo off; the lines of a good load are echoed afterwards.
   engine::LogCapture lines;
@@ -388,6 +473,8 @@ void ScenarioRunner::Start(const Scenario& s, const ScenarioCommand& c) {
   long long index = 0;
   if (c.args.empty() || (!c.args[0].quoted && ParseIntText(c.args[0].text, index))) {
     if (engine_.buildList().empty()) engine_.LoadBuildList();
+    if (recorder_) recorder_->Start(recorded);
+    started_ = true;
     ok = index >= INT32_MIN && index <= INT32_MAX && engine_.LoadSceneNow(static_cast<int>(index));
   } else {
     std::string target = c.args[0].text;
@@ -397,9 +484,14 @@ void ScenarioRunner::Start(const Scenario& s, const ScenarioCommand& c) {
       std::error_code ec;
       if (p.is_relative() && !s.dir.empty() && std::filesystem::exists(s.dir / p, ec))
         target = (s.dir / p).string();
+      // A recording may be replayed from another folder: the file as found.
+      const std::string found = std::filesystem::absolute(target, ec).string();
+      recorded = TextWord(found, true).value_or(recorded);
     } else if (!engine_.FindBuildEntry(target)) {
       engine_.LoadBuildList();
     }
+    if (recorder_) recorder_->Start(recorded);
+    started_ = true;
     ok = engine_.LoadSceneNow(target);
   }
   engine::log::SetEcho(echo);

@@ -4,10 +4,13 @@
 // the first failed expectation; the engine is shut down (quit callbacks, store
 // saved) at the end either way.
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/Recorder.h"
 #include "app/Scenario.h"
 #include "platform/Engine.h"
 
@@ -63,6 +66,10 @@ class ScenarioRunner {
   // Parses, checks and runs a scenario text (tests).
   ScenarioOutcome RunText(const std::string& text, const std::string& file = "test.scn");
 
+  // Records the run as it goes (--record): every command that feeds the game,
+  // every frame. The recorder outlives the run.
+  void SetRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
+
   double dt() const { return dt_; }
   int framesRun() const { return framesRun_; }
   bool gameQuit() const { return quitFrame_.has_value(); }
@@ -87,6 +94,12 @@ class ScenarioRunner {
   std::optional<int> quitFrame_;
   const Scenario* scenario_ = nullptr;
   const ScenarioCommand* command_ = nullptr;
+  SessionRecorder* recorder_ = nullptr;
+  bool started_ = false;  // a `start` has run
+  // What `pad` holds, handed to the feed whole as the window does.
+  std::map<std::string, float> padAxes_;
+  std::set<std::string> padButtons_;
+  FocusPause focus_;
 };
 
 }  // namespace ironvale

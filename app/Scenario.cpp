@@ -38,6 +38,7 @@ const std::map<std::string, Usage>& Commands() {
       {"frames", {"frames N", 1, 1}},
       {"seconds", {"seconds S", 1, 1}},
       {"dt", {"dt SECONDS", 1, 1}},
+      {"steps", {"steps SECONDS...", 1, 1000}},
       {"call", {"call Type.Operation [ARG...]", 1, 64}},
       {"press", {"press NAME", 1, 1}},
       {"click", {"click X Y", 2, 2}},
@@ -49,6 +50,12 @@ const std::map<std::string, Usage>& Commands() {
       {"mouse move", {"mouse move DX DY", 2, 2}},
       {"mouse down", {"mouse down X Y [left|right|middle]", 2, 3}},
       {"mouse up", {"mouse up X Y [left|right|middle]", 2, 3}},
+      {"mouse at", {"mouse at X Y", 2, 2}},
+      {"mouse wheel", {"mouse wheel DX DY", 2, 2}},
+      {"pad", {"pad CONTROL VALUE|down|up", 2, 2}},
+      {"window size", {"window size W H", 2, 2}},
+      {"window fullscreen", {"window fullscreen on|off", 1, 1}},
+      {"window focus", {"window focus lost|gained [nopause]", 1, 2}},
       {"tap", {"tap X Y", 2, 2}},
       {"axis", {"axis NAME VALUE", 2, 2}},
       {"button", {"button NAME down|up", 2, 2}},
@@ -70,7 +77,8 @@ const std::map<std::string, Usage>& Commands() {
 const char* SubCommands(const std::string& name) {
   if (name == "pref") return "set or delete";
   if (name == "static") return "set";
-  if (name == "mouse") return "move, down or up";
+  if (name == "mouse") return "move, down, up, at or wheel";
+  if (name == "window") return "size, fullscreen or focus";
   if (name == "expect") return "scene, pref, active, text, field, static, timescale or position";
   return nullptr;
 }
@@ -214,6 +222,15 @@ void CheckCommand(const ScenarioCommand& c, const std::string& file) {
     if (!(v > 0) || v > kMaxDt + 1e-9)
       fail("dt: SECONDS must be greater than 0 and at most 1/3 (the longest frame), found " +
            Quote(arg(0)));
+  } else if (key == "steps") {
+    for (size_t i = 0; i < c.args.size(); ++i) {
+      double v = number(i, "SECONDS");
+      if (!(v > 0) || v > kMaxDt + 1e-9)
+        fail(
+            "steps: each length must be greater than 0 and at most 1/3 (the longest frame), "
+            "found " +
+            Quote(arg(i)));
+    }
   } else if (key == "call") {
     qualified(0, "Type.Operation");
   } else if (key == "press") {
@@ -259,6 +276,28 @@ void CheckCommand(const ScenarioCommand& c, const std::string& file) {
     floatNumber(1, "Y");
     if (c.args.size() > 2 && MouseButtonIndex(arg(2)) < 0)
       fail(key + ": the button is left, right or middle, found " + Quote(arg(2)));
+  } else if (key == "mouse at" || key == "mouse wheel") {
+    floatNumber(0, key == "mouse at" ? "X" : "DX");
+    floatNumber(1, key == "mouse at" ? "Y" : "DY");
+  } else if (key == "pad") {
+    if (arg(0).empty()) fail("pad: the control name is empty");
+    double v = 0;
+    if (arg(1) != "down" && arg(1) != "up" && (!ParseFloatText(arg(1), v) || v < -1 || v > 1))
+      fail("pad: expected a value from -1 to 1, down or up, found " + Quote(arg(1)));
+  } else if (key == "window size") {
+    for (size_t i = 0; i < 2; ++i) {
+      long long v = 0;
+      if (!ParseIntText(arg(i), v) || v < 1 || v > 16384)
+        fail("window size: W and H are whole numbers from 1 to 16384, found " + Quote(arg(i)));
+    }
+  } else if (key == "window fullscreen") {
+    if (arg(0) != "on" && arg(0) != "off")
+      fail("window fullscreen: expected on or off, found " + Quote(arg(0)));
+  } else if (key == "window focus") {
+    if (arg(0) != "lost" && arg(0) != "gained")
+      fail("window focus: expected lost or gained, found " + Quote(arg(0)));
+    if (c.args.size() > 1 && arg(1) != "nopause")
+      fail("window focus: expected nopause after lost or gained, found " + Quote(arg(1)));
   } else if (key == "tap") {
     floatNumber(0, "X");
     floatNumber(1, "Y");
@@ -290,6 +329,79 @@ void CheckCommand(const ScenarioCommand& c, const std::string& file) {
 
 }  // namespace
 
+namespace {
+const char* kHeaderStart = "# ironvale-recording";
+}
+
+std::string RecordingHeaderLine(const RecordingHeader& h) {
+  return std::string(kHeaderStart) + " seed " + std::to_string(h.seed) + " screen " +
+         std::to_string(h.screenWidth) + "x" + std::to_string(h.screenHeight) + " platform " +
+         (h.platform == engine::RuntimePlatform::Android ? "android" : "desktop");
+}
+
+std::optional<RecordingHeader> ParseRecordingHeader(const std::string& line,
+                                                    const std::string& file) {
+  const std::string start = kHeaderStart;
+  if (line.compare(0, start.size(), start) != 0 ||
+      (line.size() > start.size() && line[start.size()] != ' ' && line[start.size()] != '\r'))
+    return std::nullopt;
+  auto bad = [&](const std::string& why) {
+    return ScenarioError(file, 1,
+                         "the recording header " + why +
+                             " (expected `# ironvale-recording seed N screen WxH platform "
+                             "desktop|android`)");
+  };
+  std::istringstream in(line.substr(start.size()));
+  RecordingHeader h;
+  std::string name, value;
+  bool seed = false, screen = false, platform = false;
+  while (in >> name) {
+    if (!(in >> value)) throw bad("has " + Quote(name) + " without a value");
+    if (name == "seed") {
+      if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])))
+        throw bad("has a bad seed " + Quote(value));
+      errno = 0;
+      char* end = nullptr;
+      h.seed = std::strtoull(value.c_str(), &end, 10);
+      if (errno == ERANGE || *end != '\0') throw bad("has a bad seed " + Quote(value));
+      seed = true;
+    } else if (name == "screen") {
+      const size_t x = value.find('x');
+      long long w = 0, hh = 0;
+      if (x == std::string::npos || !ParseIntText(value.substr(0, x), w) ||
+          !ParseIntText(value.substr(x + 1), hh) || w < 1 || hh < 1 || w > 16384 || hh > 16384)
+        throw bad("has a bad screen size " + Quote(value));
+      h.screenWidth = static_cast<int>(w);
+      h.screenHeight = static_cast<int>(hh);
+      screen = true;
+    } else if (name == "platform") {
+      if (value == "desktop")
+        h.platform = engine::RuntimePlatform::Desktop;
+      else if (value == "android")
+        h.platform = engine::RuntimePlatform::Android;
+      else
+        throw bad("has a bad platform " + Quote(value));
+      platform = true;
+    } else {
+      throw bad("has an unknown word " + Quote(name));
+    }
+  }
+  if (!seed || !screen || !platform) throw bad("lacks the seed, screen or platform");
+  return h;
+}
+
+std::optional<RecordingHeader> ReadRecordingHeader(const std::filesystem::path& file) {
+  std::string text, why;
+  if (!engine::ReadWholeFile(file.string(), text, why, kMaxScenarioBytes)) return std::nullopt;
+  std::string first = text.substr(0, text.find('\n'));
+  if (first.rfind("\xEF\xBB\xBF", 0) == 0) first.erase(0, 3);
+  try {
+    return ParseRecordingHeader(first, file.string());
+  } catch (const ScenarioError&) {
+    return std::nullopt;  // the full parse says what is wrong
+  }
+}
+
 Scenario ParseScenario(const std::string& text, const std::string& file) {
   Scenario s;
   s.file = file;
@@ -300,6 +412,15 @@ Scenario ParseScenario(const std::string& text, const std::string& file) {
   while (std::getline(in, line)) {
     ++lineNo;
     if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    if (lineNo == 1) s.recording = ParseRecordingHeader(line, file);
+    // A recording is written a whole line at a time; a last line without its newline
+    // is where the game was stopped mid-write, so it is left out rather than run half.
+    if (s.recording && in.eof() && !line.empty()) {
+      s.warnings.push_back(file + ":" + std::to_string(lineNo) +
+                           ": warning: the recording ends in the middle of a line; the "
+                           "replay stops before it");
+      break;
+    }
     std::vector<ScenarioWord> words = SplitScenarioLine(line, file, lineNo);
     if (words.empty()) continue;
     ScenarioCommand c;

@@ -3,10 +3,14 @@
 // separated by spaces; a double-quoted string is one word that keeps its spaces,
 // with \" and \\ as escapes. The whole file is parsed (and its values checked)
 // before anything runs. The commands are described in docs/scenarios.md.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/Engine.h"
 
 namespace ironvale {
 
@@ -22,10 +26,32 @@ struct ScenarioCommand {
   std::vector<ScenarioWord> args;  // the remaining words
 };
 
+// The first line of a recorded session (app/Recorder.h): the run it came from, so a
+// replay starts the same way unless the command line says otherwise.
+//   # ironvale-recording seed 0 screen 1280x720 platform desktop
+struct RecordingHeader {
+  uint64_t seed = 0;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
+};
+std::string RecordingHeaderLine(const RecordingHeader& h);
+// The header when `line` is one; nullopt for any other line. A line that starts like
+// a header but does not read as one is a ScenarioError.
+std::optional<RecordingHeader> ParseRecordingHeader(const std::string& line,
+                                                    const std::string& file);
+// The header of a scenario file, read from its first line only (before the window
+// opens, whose size it may give). nullopt for an unreadable file or no header.
+std::optional<RecordingHeader> ReadRecordingHeader(const std::filesystem::path& file);
+
 struct Scenario {
   std::string file;           // as shown in messages
   std::filesystem::path dir;  // folder of the file, for scene paths in `start`
   std::vector<ScenarioCommand> commands;
+  std::optional<RecordingHeader> recording;  // a recorded session's header line
+  // "FILE:LINE: warning: ..." lines the run goes on after (a recording cut off
+  // mid-line); the caller prints them.
+  std::vector<std::string> warnings;
 };
 
 // A problem in a scenario file: syntax, an unknown command, a bad value, or an

@@ -45,6 +45,7 @@ void MouseFeeder::Button(InputFeed& feed, int button, bool down, Vector2 screen)
     down ? touch_.Down(screen) : touch_.Up(screen);
     return;
   }
+  if (onButton) onButton(button, down, screen);
   feed.SetMouseButton(button, down);
 }
 
@@ -54,7 +55,10 @@ void MouseFeeder::Motion(InputFeed& feed, Vector2 screen) {
 }
 
 void MouseFeeder::EndEvents(InputFeed& feed) {
-  if (std::optional<TouchPhase> phase = touch_.Next()) feed.SetTouch(0, *phase, touch_.position());
+  if (std::optional<TouchPhase> phase = touch_.Next()) {
+    if (onTouch) onTouch(0, *phase, touch_.position());
+    feed.SetTouch(0, *phase, touch_.position());
+  }
 }
 
 }  // namespace engine::backend

@@ -1,6 +1,7 @@
 #pragma once
 // The display-free half of the window's input: window pixels to engine screen
 // pixels and the mouse as touch 0.
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -46,6 +47,9 @@ class MouseFeeder {
  public:
   bool touchGame = false;
   bool fingersSeen = false;
+  // Told each button and touch change as it goes into the feed (a recording listens).
+  std::function<void(int button, bool down, Vector2 screen)> onButton;
+  std::function<void(int id, TouchPhase phase, Vector2 screen)> onTouch;
   void Button(InputFeed& feed, int button, bool down, Vector2 screen);
   void Motion(InputFeed& feed, Vector2 screen);
   // After the frame's events: touch 0's phase for the coming frame.
