@@ -23,6 +23,7 @@
 #include "platform/GameObject.h"
 #include "platform/ui/UiLayout.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/WindowDriving.h"
 
 namespace {
 
@@ -31,34 +32,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kW = 1280, kH = 720;
 
-bool Have(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Where a person would click a UI object: its centre, in window pixels (top-left
-// origin), laid out headless at the window's size.
-struct Point {
-  int x = 0, y = 0;
-};
+// Where a person would click a UI object.
+using Point = testing_support::WindowPoint;
 Point CentreOf(const std::string& scene, const std::string& object) {
-  engine::EngineConfig config;
-  config.screenWidth = kW;
-  config.screenHeight = kH;
-  testing_support::TestEngine te(config);
-  EXPECT_TRUE(te->LoadBuildList());
-  EXPECT_TRUE(te->LoadSceneNow(scene)) << scene;
-  engine::GameObject* go = te.Object(object);
-  EXPECT_NE(go, nullptr) << object << " in " << scene;
-  if (!go) return {};
-  engine::ui::LayoutAll(*te);
-  const engine::Rect r = engine::ui::GeometryOf(go->transform()).rect;
-  return {static_cast<int>(r.x + r.width / 2), kH - static_cast<int>(r.y + r.height / 2)};
+  return testing_support::CentreInWindow(scene, object, kW, kH);
 }
 
 class WindowPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Have("Xvfb") || !Have("xdotool"))
+    if (!testing_support::HaveTool("Xvfb") || !testing_support::HaveTool("xdotool"))
       GTEST_SKIP() << "Xvfb or xdotool is not installed (tools/setup.sh installs them)";
     dir_ = testing_support::MakeTempDir("window-play");
     display_ = ":" + std::to_string(200 + getpid() % 700);

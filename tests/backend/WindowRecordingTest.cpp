@@ -22,6 +22,7 @@
 #include "platform/ui/UiLayout.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/WindowDriving.h"
 
 namespace {
 
@@ -31,10 +32,6 @@ using testing_support::ReadWholeFile;
 
 constexpr int kW = 1280, kH = 720;
 
-bool Have(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -42,20 +39,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
-// A UI object's centre in window pixels (top-left origin), laid out headless.
-std::pair<int, int> CentreOf(const std::string& scene, const std::string& object) {
-  engine::EngineConfig config;
-  config.screenWidth = kW;
-  config.screenHeight = kH;
-  testing_support::TestEngine te(config);
-  EXPECT_TRUE(te->LoadBuildList());
-  EXPECT_TRUE(te->LoadSceneNow(scene)) << scene;
-  engine::GameObject* go = te.Object(object);
-  EXPECT_NE(go, nullptr) << object << " in " << scene;
-  if (!go) return {};
-  engine::ui::LayoutAll(*te);
-  const engine::Rect r = engine::ui::GeometryOf(go->transform()).rect;
-  return {static_cast<int>(r.x + r.width / 2), kH - static_cast<int>(r.y + r.height / 2)};
+// Where a person would click a UI object.
+testing_support::WindowPoint CentreOf(const std::string& scene, const std::string& object) {
+  return testing_support::CentreInWindow(scene, object, kW, kH);
 }
 
 bool WaitFor(const std::function<bool()>& done, double seconds) {
@@ -79,7 +65,7 @@ pid_t Spawn(const std::string& cmd) {
 }
 
 TEST(WindowPlayRecording, ASessionInTheWindowReplaysHeadlessToTheSameTrace) {
-  if (!Have("Xvfb") || !Have("xdotool"))
+  if (!testing_support::HaveTool("Xvfb") || !testing_support::HaveTool("xdotool"))
     GTEST_SKIP() << "Xvfb or xdotool is not installed (tools/setup.sh installs them)";
   const auto tick = CentreOf("Consent", "TickBox"), ok = CentreOf("Consent", "OK");
   const auto play = CentreOf("Mainmenu", "Play");
@@ -96,8 +82,8 @@ TEST(WindowPlayRecording, ASessionInTheWindowReplaysHeadlessToTheSameTrace) {
   auto xdo = [&](const std::string& args) {
     std::system(("DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1").c_str());
   };
-  auto click = [&](std::pair<int, int> p) {
-    xdo("mousemove " + std::to_string(p.first) + " " + std::to_string(p.second) + " click 1");
+  auto click = [&](testing_support::WindowPoint p) {
+    xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
   };
   auto sees = [&](const std::string& text) {
     return WaitFor([&] { return ReadWholeFile(trace).find(text) != std::string::npos; }, 20);
