@@ -126,6 +126,9 @@ std::vector<double> InChild(size_t count, F&& measure) {
   if (pid == 0) {
     close(fds[0]);
     malloc_trim(0);
+    // A forked child inherits its parent's high-water mark; "5" starts it
+    // again from what the child holds now.
+    std::ofstream("/proc/self/clear_refs") << "5";
     const double base = StatusKb("VmRSS");
     std::vector<double> out = measure();
     out.resize(count);

@@ -5,20 +5,84 @@
 
 namespace engine {
 
+struct InputState::BindingScratch {
+  RawInput raw;
+  BoundValues bound;
+  // The bindings `bound` holds the names of; held, so that another set of
+  // bindings can never take its address.
+  std::shared_ptr<const std::vector<Binding>> of;
+};
+
 namespace {
 // dst = src for two sorted maps, keeping dst's nodes (and their key strings)
 // where the keys match: a steady frame's copies of the named buttons and axes
 // then allocate nothing.
-template <class Map>
-void AssignInPlace(Map& dst, const Map& src) {
+// Keys of dst that src lacks go, unless `keep` says otherwise: then they stay
+// with a value-initialised value (for a button map: not held, which reads as
+// absent does).
+template <class Map, class Keep>
+void AssignInPlace(Map& dst, const Map& src, Keep&& keep) {
+  auto drop = [&](typename Map::iterator it) {
+    if (!keep(it->first)) return dst.erase(it);
+    it->second = typename Map::mapped_type{};
+    return std::next(it);
+  };
   auto d = dst.begin();
   for (const auto& [key, value] : src) {
+    while (d != dst.end() && d->first < key) d = drop(d);
+    if (d != dst.end() && d->first == key) {
+      d->second = value;
+      ++d;
+    } else {
+      d = std::next(dst.emplace_hint(d, key, value));
+    }
+  }
+  while (d != dst.end()) d = drop(d);
+}
+template <class Map>
+void AssignInPlace(Map& dst, const Map& src) {
+  AssignInPlace(dst, src, [](const auto&) { return false; });
+}
+
+// dst = src for two sorted sets, keeping dst's nodes where the keys match.
+template <class Set>
+void AssignSetInPlace(Set& dst, const Set& src) {
+  auto d = dst.begin();
+  for (const auto& key : src) {
+    while (d != dst.end() && *d < key) d = dst.erase(d);
+    if (d != dst.end() && *d == key)
+      ++d;
+    else
+      d = std::next(dst.emplace_hint(d, key));
+  }
+  dst.erase(d, dst.end());
+}
+
+// dst = the union of a and b, a value found in both being a's plus b's.
+template <class Map>
+void AssignMergedInPlace(Map& dst, const Map& a, const Map& b) {
+  auto d = dst.begin();
+  auto put = [&](const auto& key, const auto& value) {
     while (d != dst.end() && d->first < key) d = dst.erase(d);
     if (d != dst.end() && d->first == key) {
       d->second = value;
       ++d;
     } else {
       d = std::next(dst.emplace_hint(d, key, value));
+    }
+  };
+  auto i = a.begin(), j = b.begin();
+  while (i != a.end() || j != b.end()) {
+    if (j == b.end() || (i != a.end() && i->first < j->first)) {
+      put(i->first, i->second);
+      ++i;
+    } else if (i == a.end() || j->first < i->first) {
+      put(j->first, j->second);
+      ++j;
+    } else {
+      put(i->first, i->second + j->second);
+      ++i;
+      ++j;
     }
   }
   dst.erase(d, dst.end());
@@ -221,23 +285,34 @@ void InputState::Snapshot(InputFeed& feed, float unscaledDt) {
 
   // Named axes and buttons: what the feed holds by name (a scenario's `axis` and
   // `button`), plus what the bound keys, mouse buttons and pads hold this frame.
-  AssignInPlace(axes_, feed.axes_);
   AssignInPlace(buttonsPrev_, buttons_);
   for (auto& [name, q] : feed.buttons_) rawButtons_[name] = q.Next();
-  if (feed.bindings_) {
-    RawInput raw;
-    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
-      if (keys_[k]) raw.keys.insert(static_cast<KeyCode>(k));
+  if (!feed.bindings_) {
+    AssignInPlace(axes_, feed.axes_);
+  } else {
+    // The raw state and the bound values are kept from frame to frame and
+    // updated in place: a steady frame evaluates the bindings without allocating.
+    if (!bindingScratch_) bindingScratch_ = std::make_shared<BindingScratch>();
+    RawInput& raw = bindingScratch_->raw;
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
+      if (keys_[k])
+        raw.keys.insert(static_cast<KeyCode>(k));
+      else
+        raw.keys.erase(static_cast<KeyCode>(k));
+    }
     if (!mouseHeld_[0] && !mouseHeld_[1] && !mouseHeld_[2]) mouseBound_ = mouseBoundWanted_;
     for (int b = 0; b < 3; ++b) raw.mouseButtons[b] = mouseBound_ && mouseHeld_[b];
     raw.wheel = scroll_.y;
-    raw.padAxes = feed.padAxes_;
-    raw.padButtons = feed.padButtons_;
-    const BoundValues bound = EvaluateBindings(*feed.bindings_, raw);
-    for (const auto& [name, v] : bound.axes) {
-      auto it = axes_.find(name);
-      axes_[name] = it == axes_.end() ? v : it->second + v;
+    AssignInPlace(raw.padAxes, feed.padAxes_);
+    AssignSetInPlace(raw.padButtons, feed.padButtons_);
+    BoundValues& bound = bindingScratch_->bound;
+    if (bindingScratch_->of != feed.bindings_) {
+      bound = {};
+      bindingScratch_->of = feed.bindings_;
     }
+    EvaluateBindings(*feed.bindings_, raw, bound);
+    // The named axes are the feed's plus the bound ones, summed where both name one.
+    AssignMergedInPlace(axes_, feed.axes_, bound.axes);
     for (const auto& [name, held] : bound.buttons) {
       auto it = feed.buttons_.find(name);
       rawButtons_[name] = held || (it != feed.buttons_.end() && rawButtons_[name]);
@@ -269,7 +344,14 @@ void InputState::ApplyRoutes() {
     else
       ++it;
   }
-  AssignInPlace(buttons_, rawButtons_);
+  // A routed button's names stay in the map between frames (as not held), so a
+  // route that writes them each frame does not make them anew.
+  AssignInPlace(buttons_, rawButtons_, [&](const std::string& name) {
+    if (routes_.count(name)) return true;
+    for (const auto& [from, r] : routes_)
+      if (r.active && *r.active == name) return true;
+    return false;
+  });
   for (const auto& [from, r] : routes_) {
     if (!r.active) continue;
     auto held = rawButtons_.find(from);

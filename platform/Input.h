@@ -192,6 +192,8 @@ class InputState {
   };
   std::map<std::string, Route> routes_;
   bool mouseBound_ = true, mouseBoundWanted_ = true;
+  struct BindingScratch;  // the bindings' raw input and values, kept between frames
+  std::shared_ptr<BindingScratch> bindingScratch_;
   void ApplyRoutes();
   Vector2 scroll_;
 };

@@ -141,6 +141,15 @@ BindingsParse ParseBindings(const std::string& text, const std::string& file) {
 
 BoundValues EvaluateBindings(const std::vector<Binding>& bindings, const RawInput& raw) {
   BoundValues out;
+  EvaluateBindings(bindings, raw, out);
+  return out;
+}
+
+void EvaluateBindings(const std::vector<Binding>& bindings, const RawInput& raw, BoundValues& out) {
+  // Every binding writes its name below, so entries kept from the last frame
+  // start again from nothing and the set of names stays the bindings' own.
+  for (auto& [name, v] : out.axes) v = 0;
+  for (auto& [name, held] : out.buttons) held = false;
   for (const Binding& b : bindings) {
     float sum = 0, delta = 0;
     bool held = false;
@@ -181,7 +190,6 @@ BoundValues EvaluateBindings(const std::vector<Binding>& bindings, const RawInpu
       out.buttons[b.name] = out.buttons[b.name] || held;
     }
   }
-  return out;
 }
 
 std::vector<MotionAxis> MotionAxesOf(const std::vector<Binding>& bindings) {

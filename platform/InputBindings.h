@@ -67,6 +67,9 @@ struct BoundValues {
 // source on an axis gives its sign.
 constexpr float kMouseSensitivity = 0.1f;
 BoundValues EvaluateBindings(const std::vector<Binding>& bindings, const RawInput& raw);
+// The same into `out`, reusing its entries: `out` is empty or was last filled
+// from these same bindings.
+void EvaluateBindings(const std::vector<Binding>& bindings, const RawInput& raw, BoundValues& out);
 // The axes that carry mouse motion (`mouse x` / `mouse y` sources), kMouseSensitivity
 // per pixel with the source's sign.
 std::vector<MotionAxis> MotionAxesOf(const std::vector<Binding>& bindings);

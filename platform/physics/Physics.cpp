@@ -1009,8 +1009,15 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, int layerMask, bool hitTriggers) {
   std::vector<RaycastHit> out;
+  RaycastAll(origin, direction, maxDistance, out, layerMask, hitTriggers);
+  return out;
+}
+
+void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                         std::vector<RaycastHit>& out, int layerMask, bool hitTriggers) {
+  out.clear();
   Vector3 d = direction.normalized();
-  if (d.sqrMagnitude() == 0 || !(maxDistance >= 0)) return out;
+  if (d.sqrMagnitude() == 0 || !(maxDistance >= 0)) return;
   BroadPhase& grid = Grid();
   grid.Sync();
   std::vector<Collider*>& near = Scratch();
@@ -1036,10 +1043,12 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     h.collider = c;
     out.push_back(h);
   }
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-    return a.distance < b.distance;
+  // Hits were found in enable order; equal distances keep it (the order a
+  // stable sort gives, without its buffer).
+  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->slot() < b.collider->slot();
   });
-  return out;
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,

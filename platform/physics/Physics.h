@@ -286,6 +286,11 @@ class Physics {
   static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, int layerMask = kAllLayers,
                                             bool hitTriggers = false);
+  // The same into `out` (cleared first), for callers that keep one list and so
+  // allocate nothing once it has grown.
+  static void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                         std::vector<RaycastHit>& out, int layerMask = kAllLayers,
+                         bool hitTriggers = false);
   // Colliders touching the sphere (triggers included unless refused), in enable order.
   static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
                                               int layerMask = kAllLayers, bool hitTriggers = true);

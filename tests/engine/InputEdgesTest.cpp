@@ -174,3 +174,33 @@ TEST(InputEdges, ARouteChangesOnlyWhileItsButtonIsUp) {
 }
 
 }  // namespace
+
+// The named axes and buttons are kept from frame to frame and updated in place:
+// what a frame reads must still be exactly what that frame's feed and bindings say.
+TEST(InputEdges, KeptNamesFollowTheBindingsAndTheFeedOfEachFrame) {
+  Frames f;
+  f.feed.SetBindings(
+      engine::ParseBindings("axis Lean: +key E, -key Q\nbutton Jump: key Space\n", "first")
+          .bindings);
+  f.feed.SetKey(KeyCode::E, true);
+  f.feed.SetAxis("Lean", 0.25f);  // a scenario's axis adds to the bound one
+  f.Next();
+  EXPECT_FLOAT_EQ(f.state.GetAxis("Lean"), 1.25f);
+  f.feed.SetKey(KeyCode::E, false);
+  f.feed.SetKey(KeyCode::Q, true);
+  f.Next();
+  EXPECT_FLOAT_EQ(f.state.GetAxis("Lean"), -0.75f);
+  f.feed.SetKey(KeyCode::Space, true);
+  f.Next();
+  EXPECT_TRUE(f.state.GetButtonDown("Jump"));
+
+  // Other bindings: the old names are gone, not left at their last values.
+  f.feed.SetBindings(engine::ParseBindings("axis Strafe: +key D\n", "second").bindings);
+  f.feed.SetKey(KeyCode::D, true);
+  f.Next();
+  EXPECT_FLOAT_EQ(f.state.GetAxis("Strafe"), 1);
+  EXPECT_FLOAT_EQ(f.state.GetAxis("Lean"), 0.25f) << "only the scenario's axis is left";
+  f.feed.SetAxis("Lean", 0);
+  f.Next();
+  EXPECT_FLOAT_EQ(f.state.GetAxis("Lean"), 0);
+}

@@ -20,7 +20,10 @@ void Projectile::Update() {
   // The path of this frame is tested before moving, so a fast shell cannot jump
   // through a thin target.
   if (step > 0) {
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(from, dir, step)) {
+    // The kept list is taken for the loop (a hit may fire again) and handed back.
+    std::vector<engine::RaycastHit> hits = std::move(hits_);
+    engine::Physics::RaycastAll(from, dir, step, hits);
+    for (const engine::RaycastHit& hit : hits) {
       if (IsOwnCollider(hit.collider, shooter) || IsOwnCollider(hit.collider, gameObject()))
         continue;
       spent_ = true;
@@ -31,6 +34,7 @@ void Projectile::Update() {
       engine::Destroy(gameObject());
       return;
     }
+    hits_ = std::move(hits);
     t->SetPosition(from + dir * step);
   }
   if (age_ >= LifeTime) {

@@ -4,6 +4,7 @@
 // as the killer); then it explodes. It removes itself after LifeTime seconds.
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 class GameObject;
@@ -24,6 +25,7 @@ class Projectile : public engine::Component {
  private:
   float age_ = 0;
   bool spent_ = false;
+  std::vector<engine::RaycastHit> hits_;  // kept between frames: no allocation per frame
 };
 
 }  // namespace engine::flight

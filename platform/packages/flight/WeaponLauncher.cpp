@@ -76,13 +76,17 @@ bool WeaponLauncher::Shoot() {
       if (auto* p = shot->GetComponent<Projectile>()) p->Owner = shooter;
   } else {
     const engine::Vector3 dir = rotation * engine::Vector3::forward();
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(origin, dir, Distance)) {
+    // The kept list is taken for the loop (a hit may fire again) and handed back.
+    std::vector<engine::RaycastHit> hits = std::move(hits_);
+    engine::Physics::RaycastAll(origin, dir, Distance, hits);
+    for (const engine::RaycastHit& hit : hits) {
       if (IsOwnCollider(hit.collider, shooter)) continue;
       if (engine::GameObject* fx = HitEffect.get())
         engine::Instantiate(fx, hit.point, engine::Quaternion::LookRotation(hit.normal));
       DamageHit(hit.collider, Damage, shooter);
       break;
     }
+    hits_ = std::move(hits);
   }
 
   if (!InfinityAmmo) {

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 class GameObject;
@@ -44,6 +45,7 @@ class WeaponLauncher : public engine::Component {
   void StartReload();
   float cooldown_ = 0;
   float reloadLeft_ = 0;
+  std::vector<engine::RaycastHit> hits_;  // kept between shots: no allocation per shot
 };
 
 // Whether a collider belongs to the shooter's own hierarchy (shots pass through it).
