@@ -70,21 +70,16 @@ void ImpactEffects::LateUpdate() {
   // Appliances that broke since the last frame throw pieces of their colour, with
   // a few lighter chips, a spit of sparks and a puff of dust among them.
   // Props are shown and hidden as levels set up, so the scene is looked over every
-  // frame, in place, in the order engine::FindObjectsOfType lists them. Whether a
-  // component type is a prop is learnt once per type. A prop being destroyed this
-  // frame may be taken in too: it is gone before it could break, and when it is
-  // new here its break, if any, is already known, so it never shows.
+  // frame, in place, in the order engine::FindObjectsOfType lists them. A prop
+  // being destroyed this frame may be taken in too: it is gone before it could
+  // break, and when it is new here its break, if any, is already known, so it
+  // never shows.
   bool broke = false;
   if (engine::Engine* e = engine::Engine::CurrentOrNull()) {
     for (auto& go : e->activeScene().objects()) {
       if (!go->activeInHierarchy() || go->destroyPending()) continue;
-      for (auto& c : go->components()) {
-        const uint32_t id = c->componentType().id;
-        if (id >= isProp_.size()) isProp_.resize(id + 1, -1);
-        if (isProp_[id] < 0)
-          isProp_[id] = dynamic_cast<engine::fps::BreakableObject*>(c.get()) != nullptr;
-        if (isProp_[id]) Watch(static_cast<engine::fps::BreakableObject*>(c.get()));
-      }
+      for (auto& c : go->components())
+        if (auto* b = engine::ComponentCast<engine::fps::BreakableObject>(c.get())) Watch(b);
     }
   }
   for (size_t i = 0; i < watched_.size(); ++i) {

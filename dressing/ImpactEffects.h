@@ -48,8 +48,6 @@ class ImpactEffects : public engine::Component {
   // Where each watched prop sits in watched_; an entry whose prop is gone no longer
   // counts (a new prop may get its address).
   std::unordered_map<const engine::fps::BreakableObject*, size_t> watchIndex_;
-  // By component type id: 1 a breakable prop, 0 not, -1 not asked yet.
-  std::vector<int8_t> isProp_;
 };
 
 }  // namespace ironvale

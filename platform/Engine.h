@@ -38,7 +38,7 @@ class EngineModule {
  public:
   virtual ~EngineModule() = default;
   virtual void OnInstalled(Engine&) {}
-  virtual void BeforeUpdate() {}          // start of the frame-update step
+  virtual void BeforeUpdate() {}  // start of the frame-update step
   virtual void PhysicsStep(float /*dt*/) {}
   virtual void BeforeGui() {}
   virtual void AfterGui() {}
@@ -184,7 +184,8 @@ class Engine {
   void EnableComponent(Component* c);
   void DisableComponent(Component* c, bool stopRoutines);
   void DestroyObjectTree(GameObject* go);
-  GameObject* CloneTree(GameObject* src, Transform* parent, std::vector<std::pair<Object*, Object*>>& map);
+  GameObject* CloneTree(GameObject* src, Transform* parent,
+                        std::vector<std::pair<Object*, Object*>>& map);
   void DestroyComponent(Component* c);
   void RemoveFromUpdateLists(Component* c);
   void AddToUpdateLists(Component* c);
@@ -274,6 +275,25 @@ T* FindObjectOfType() {
     if (go->activeInHierarchy() && !go->destroyPending())
       if (T* t = go->GetComponent<T>()) return t;
   return nullptr;
+}
+// FindObjectOfType for callers that ask every frame: the one found is kept in
+// `kept` and scanned for again only when it is gone, inactive, being destroyed,
+// in another scene or no longer its object's first T (or none was found). While
+// it stays, a scan would return it again, since new objects join the scene
+// after it; only an earlier object whose T turns active could win a scan
+// instead.
+template <class T>
+T* FindObjectOfType(Ref<T>& kept) {
+  Engine* e = Engine::CurrentOrNull();
+  if (T* t = kept.get(); t && e) {
+    GameObject* go = t->gameObject();
+    if (go->activeInHierarchy() && !go->destroyPending() && go->scene() == &e->activeScene() &&
+        go->template GetComponent<T>() == t)
+      return t;
+  }
+  T* found = FindObjectOfType<T>();
+  kept = found;
+  return found;
 }
 template <class T>
 std::vector<T*> FindObjectsOfType() {

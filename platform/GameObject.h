@@ -64,6 +64,14 @@ class GameObject : public Object {
         if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
+  // The first one on this object for which pred(component) holds; no allocation.
+  template <class T, class Pred>
+  T* FindComponent(Pred&& pred) const {
+    for (auto& c : components_)
+      if (!c->destroyPending_)
+        if (T* t = ComponentCast<T>(c.get()); t && pred(*t)) return t;
+    return nullptr;
+  }
   // This object first, then its children depth-first; inactive ones only when asked.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
@@ -150,9 +158,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 template <class T, class Pred>
 T* GameObject::FindComponentInChildren(Pred&& pred, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
-  for (auto& c : components_)
-    if (!c->destroyPending_)
-      if (T* t = ComponentCast<T>(c.get()); t && pred(*t)) return t;
+  if (T* t = FindComponent<T>(pred)) return t;
   for (Transform* child : transform_->children())
     if (T* t = child->gameObject()->FindComponentInChildren<T>(pred, includeInactive)) return t;
   return nullptr;

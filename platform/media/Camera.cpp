@@ -12,24 +12,15 @@ namespace {
 const std::string kMainCameraTag = "MainCamera";
 
 // Calls f(camera) for each enabled camera on an active object, in scene order,
-// until f returns true. The main camera is asked for several times a frame, so an
-// object with one camera (every shipped one) is looked at without a list.
+// until f returns true; no list is built (the main camera is asked for several
+// times a frame).
 template <class F>
 void ForEachLiveCamera(F&& f) {
   Engine* e = Engine::CurrentOrNull();
   if (!e) return;
   for (auto& go : e->activeScene().objects()) {
     if (!go->activeInHierarchy() || go->destroyPending()) continue;
-    int cameras = 0;
-    for (auto& comp : go->components()) cameras += dynamic_cast<Camera*>(comp.get()) != nullptr;
-    if (cameras == 0) continue;
-    if (cameras == 1) {
-      // GetComponent skips one being destroyed, as GetComponents does.
-      if (Camera* c = go->GetComponent<Camera>(); c && c->enabled() && f(c)) return;
-      continue;
-    }
-    for (Camera* c : go->GetComponents<Camera>())
-      if (c->enabled() && f(c)) return;
+    if (go->FindComponent<Camera>([&](Camera& c) { return c.enabled() && f(&c); })) return;
   }
 }
 }  // namespace

@@ -25,22 +25,6 @@ void FlightAI::NextWaypoint() {
                                         engine::Random::Range(-r, r));
 }
 
-PlayerManager* FlightAI::Player() {
-  // What a scan would return again as long as the aircraft found stays in play:
-  // new objects join the scene after it, so only an earlier marker turning active
-  // could win a scan instead (a level has one player aircraft).
-  engine::Engine* e = engine::Engine::CurrentOrNull();
-  if (PlayerManager* p = player_.get(); p && e) {
-    engine::GameObject* go = p->gameObject();
-    if (go->activeInHierarchy() && !go->destroyPending() && go->scene() == &e->activeScene() &&
-        go->GetComponent<PlayerManager>() == p)
-      return p;
-  }
-  PlayerManager* found = engine::FindObjectOfType<PlayerManager>();
-  player_ = found;
-  return found;
-}
-
 void FlightAI::Update() {
   const float dt = engine::Time::deltaTime();
   engine::Transform* t = transform();
@@ -57,7 +41,7 @@ void FlightAI::Update() {
         t->rotation(), engine::Quaternion::LookRotation(to.normalized()), TurnSpeed * dt));
   t->SetPosition(t->position() + t->forward() * (Speed * dt));
 
-  PlayerManager* player = Player();
+  PlayerManager* player = engine::FindObjectOfType(player_);
   auto* weapons = GetComponent<WeaponController>();
   if (!player || !weapons) return;
   const engine::Vector3 toPlayer = player->transform()->position() - t->position();

@@ -34,11 +34,8 @@ class FlightAI : public engine::Component {
 
  private:
   void NextWaypoint();
-  // The player's aircraft, found by a scene scan only when the last one found is
-  // gone, inactive or no longer its object's player marker.
-  PlayerManager* Player();
   engine::Ref<engine::GameObject> battleCenter_;
-  engine::Ref<PlayerManager> player_;
+  engine::Ref<PlayerManager> player_;  // the player's aircraft, kept between scans
   engine::Vector3 center_{};
   engine::Vector3 waypoint_{};
 };

@@ -11,26 +11,10 @@
 
 namespace engine::fps {
 
-FPSPlayer* NpcCharacter::Player() {
-  // What a scan would return again while the player found stays in play: new
-  // objects join the scene after it, so only an earlier player turning active could
-  // win a scan instead (a level has one player).
-  Engine* e = Engine::CurrentOrNull();
-  if (FPSPlayer* p = player_.get(); p && e) {
-    GameObject* go = p->gameObject();
-    if (go->activeInHierarchy() && !go->destroyPending() && go->scene() == &e->activeScene() &&
-        go->GetComponent<FPSPlayer>() == p)
-      return p;
-  }
-  FPSPlayer* found = FindObjectOfType<FPSPlayer>();
-  player_ = found;
-  return found;
-}
-
 void NpcCharacter::Update() {
   const float dt = Time::deltaTime();
   if (dead || dt <= 0) return;
-  FPSPlayer* player = Player();
+  FPSPlayer* player = FindObjectOfType(player_);
   if (!player || player->dead) return;
   Vector3 to = player->transform()->position() - transform()->position();
   const float distance = to.magnitude();

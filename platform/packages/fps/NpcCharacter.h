@@ -28,11 +28,8 @@ class NpcCharacter : public Component {
  private:
   void Die();
   void RemoveBody();
-  // The player, found by a scene scan only when the last one found is gone,
-  // inactive or no longer its object's player.
-  FPSPlayer* Player();
   double nextAttack_ = 0;
-  Ref<FPSPlayer> player_;
+  Ref<FPSPlayer> player_;  // kept between scans
 };
 
 }  // namespace engine::fps
